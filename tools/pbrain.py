@@ -399,7 +399,8 @@ class Game:
                     self.outcome.update(winner=colour if ending == "five" else 0, reason=ending)
                     break
         except Fault as f:
-            self.outcome.update(winner=3 - colour, reason="%s by %s: %s" % (f.kind, self.players[colour].name, f.detail),
+            name = self.players[colour].name
+            self.outcome.update(winner=3 - colour, reason="%s by %s: %s" % (f.kind, name, f.detail),
                                 fault=(f.kind, colour, f.detail))
         finally:
             if self.owned:

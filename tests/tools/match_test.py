@@ -126,8 +126,8 @@ class FaultTest(unittest.TestCase):
         for mode, kind in (("occupy", "illegal"), ("talk", "bad-line"), ("quit", "crash"), ("mute", "timeout")):
             with self.subTest(mode=mode):
                 self.assertEqual(self.play("scan", mode, turn_ms=100)["fault"][:2], (kind, 2))
-                args = soak.parse_args(["--games", "1", "--sizes", "15", "--rules", "0", "--turn-ms", "100", "--quiet",
-                                        "--engine1", self.command("scan"), "--engine2", self.command(mode)])
+                args = soak.parse_args(["--games", "1", "--sizes", "15", "--rules", "0", "--turn-ms", "100",
+                                        "--quiet", "--engine1", self.command("scan"), "--engine2", self.command(mode)])
                 tally, _ = soak.run(args)
                 self.assertEqual([k for k, _ in tally.faults], [kind])
                 self.assertEqual(tally.results["aborted"], 1)
@@ -149,7 +149,8 @@ class FaultTest(unittest.TestCase):
 class BudgetTest(unittest.TestCase):
     def test_each_engine_by_its_own_rule(self):
         # (turn, time left (None: never sent), match time) -> (budget, deadline)
-        cases = {"Korvane": {(1000, None, 0): (1000, 1000), (1000, 1500, 0): (500, 500), (1000, 30, 0): (20, 20)},
+        cases = {"Korvane": {(1000, None, 0): (1000, 1000), (1000, 1500, 0): (500, 500),
+                             (1000, 30, 0): (20, 20)},
                  "Korvane Pro": {(1000, None, 0): (1000, 970), (1000, 1500, 0): (100, 94),
                                  (1000, 10 ** 6, 3000): (200, 188), (1000, 60, 0): (20, 17), (0, None, 0): (20, 17)},
                  "Other": {(1000, None, 0): (1000, 1000), (1000, 400, 0): (400, 400)}}
