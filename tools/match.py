@@ -9,11 +9,12 @@ Games. Every opening of the list that fits the board is played twice, each engin
 once; --symmetries first expands every opening into its distinct images under the eight
 symmetries of the board. --games caps the count (opening 1 both ways, opening 2 both ways,
 ..., then the second image of each). Each engine gets a fresh process per game, as a
-manager that restarts its engines does: START size (answered OK), then INFO timeout_turn,
-timeout_match (0, no limit, without a match time), max_memory (only with --max-memory),
-rule. When an engine is first to move it gets BOARD with every stone so far (field 1 its
-own, 2 the opponent's); every later request is TURN with the opponent's last stone. With
-a match time, INFO time_left comes before every request.
+manager that restarts its engines does: ABOUT and START size (answered OK), then INFO
+timeout_turn, timeout_match (0, no limit, without a match time), max_memory (only with
+--max-memory), rule. When an engine is first to move it gets BOARD with every stone so far
+(field 1 its own, 2 the opponent's); every later request is TURN with the opponent's last
+stone. With a match time, INFO time_left comes before every request. The games are played
+by pbrain.py's driver, which soak.py, time_discipline.py and tactics.py share.
 
 Judging. The tool keeps the board and does not trust the engines: five in a row wins
 under free-style (rule 0), exactly five under rule 1 (six or more wins nothing), a full
@@ -50,25 +51,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pbrain  # noqa: E402
-from soak import DEFAULT_ENGINE  # noqa: E402
+from pbrain import DEFAULT_ENGINE, Player, play_game  # noqa: E402
 
-GRACE_MS = 1000
-START_LIMIT_S = 10  # START to OK: process start-up, tables, a launcher such as wine
-KINDS = ("illegal", "timeout", "crash", "bad-line")
 SYMMETRIES = ((1, 0, 0, 1), (-1, 0, 0, 1), (1, 0, 0, -1), (-1, 0, 0, -1),
               (0, 1, 1, 0), (0, -1, 1, 0), (0, 1, -1, 0), (0, -1, -1, 0))
-
-
-class Player:
-    def __init__(self, name, command, turn_ms, match_ms=None):
-        self.name, self.command, self.turn_ms, self.match_ms = name, command, turn_ms, match_ms
-
-
-def judge(board, x, y, exact):
-    """After the stone on (x, y): "five" when it won, "full board" for a draw, None to go on."""
-    if board.makes_five(x, y, exact):
-        return "five"
-    return "full board" if board.full() else None
 
 
 def images(opening):
@@ -104,92 +90,6 @@ def schedule(openings, size, symmetries, cap):
             kept += 1
     games = [game for games_of_round in rounds for game in games_of_round]
     return games[:cap] if cap is not None else games
-
-
-def is_chatter(line, arrival):
-    return line.startswith(("MESSAGE", "DEBUG"))
-
-
-def await_ok(engine):
-    """Reads up to the OK of START: None, or (kind, line) as read_move gives them."""
-    deadline = time.monotonic() + START_LIMIT_S
-    while True:
-        arrival, line = engine.read_line(max(0.0, deadline - time.monotonic()))
-        if line is None or line is pbrain.TIMEOUT:
-            return ("crash" if line is None else "timeout"), None
-        if line.strip() == "OK":
-            return None
-        if not is_chatter(line, arrival):
-            return "line", line
-
-
-def play_game(players, size, rule, stones, max_memory=None, stop=None):
-    """One game; players maps colour (1 black, 2 white) to Player. Returns a dict: winner
-    (colour, 0 for a draw, None when stopped), reason, fault (kind, colour, detail) or None,
-    moves [(x, y, colour, ms)]."""
-    board = pbrain.Board(size, stones)
-    procs, moves, used_ms = {}, [], {1: 0.0, 2: 0.0}
-    outcome = {"winner": None, "reason": "match stopped", "fault": None, "moves": moves}
-
-    def fault(colour, kind, detail):
-        outcome.update(winner=3 - colour, reason="%s by %s: %s" % (kind, players[colour].name, detail),
-                       fault=(kind, colour, detail))
-        return outcome
-
-    def failure(colour, kind, value, limit_s):
-        if kind == "crash":
-            return fault(colour, "crash", "the process exited")
-        if kind == "timeout":
-            return fault(colour, "timeout", "nothing within %.1f s" % limit_s)
-        return fault(colour, "bad-line", repr(value[:200]))
-
-    try:
-        for colour, player in players.items():
-            try:
-                procs[colour] = engine = pbrain.EngineProcess(player.command, player.name, sample_ms=None,
-                                                              new_session=True)
-            except OSError as e:
-                return fault(colour, "crash", "cannot start: %s" % e)
-            if engine.send("START %d" % size) is None:
-                return fault(colour, "crash", "input closed")
-            refused = await_ok(engine)
-            if refused:
-                return failure(colour, refused[0], "START %d: %s" % (size, refused[1]), START_LIMIT_S)
-            engine.send(*pbrain.info_lines(rule, player.turn_ms, player.match_ms or 0, max_memory))
-        told = set()
-        while stop is None or not stop.is_set():
-            colour = board.to_move()
-            player, engine = players[colour], procs[colour]
-            lines, limit_ms = [], player.turn_ms
-            if player.match_ms:
-                left = max(0, int(player.match_ms - used_ms[colour]))
-                lines.append("INFO time_left %d" % left)
-                limit_ms = min(limit_ms, left)
-            lines += board.board_command(colour) if colour not in told else ["TURN %d,%d" % board.stones[-1]]
-            told.add(colour)
-            sent = engine.send(*lines)
-            if sent is None:
-                return fault(colour, "crash", "input closed")
-            limit_s = (limit_ms + GRACE_MS) / 1000.0
-            kind, value, arrival = pbrain.read_move(engine, sent + limit_s, is_chatter)
-            if kind != "move":
-                return failure(colour, kind, value, limit_s)
-            x, y = value
-            ms = (arrival - sent) * 1000.0
-            used_ms[colour] += ms
-            moves.append((x, y, colour, ms))
-            if not board.is_free(x, y):
-                on_board = 0 <= x < size and 0 <= y < size
-                return fault(colour, "illegal", "%d,%d %s" % (x, y, "occupied" if on_board else "off the board"))
-            board.place(x, y)
-            ending = judge(board, x, y, rule != 0)
-            if ending:
-                outcome.update(winner=colour if ending == "five" else 0, reason=ending)
-                return outcome
-        return outcome
-    finally:
-        for engine in procs.values():
-            engine.close(timeout=2)
 
 
 def score_of_elo(elo):
@@ -315,7 +215,7 @@ def tally(records, players):
     out = {}
     for i, p in enumerate(players):
         wld = {"all": [0, 0, 0], "black": [0, 0, 0], "white": [0, 0, 0]}
-        faults = dict.fromkeys(KINDS, 0)
+        faults = dict.fromkeys(pbrain.FAULTS, 0)
         times = []
         for r in records:
             colour = 1 if r["black"] == i else 2
@@ -433,8 +333,8 @@ def summary_text(fig, match):
 
 def parse_args(argv):
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--engine1", default=os.path.normpath(DEFAULT_ENGINE), help="command of the first engine")
-    p.add_argument("--engine2", default=os.path.normpath(DEFAULT_ENGINE), help="command of the second engine")
+    p.add_argument("--engine1", default=DEFAULT_ENGINE, help="command of the first engine")
+    p.add_argument("--engine2", default=DEFAULT_ENGINE, help="command of the second engine")
     p.add_argument("--name1", help="label of engine 1 (default: its file name)")
     p.add_argument("--name2", help="label of engine 2")
     p.add_argument("--time1", type=int, default=1000, help="ms per move of engine 1 (timeout_turn)")

@@ -1,8 +1,20 @@
-"""Drives pbrain- engines through the Gomocup protocol the way tournament managers do.
+"""The game driver of the tools: drives pbrain- engines through the Gomocup protocol the
+way tournament managers do, and judges every reply.
 
-Shared by soak.py (many self-play games, every reply checked), time_discipline.py (how
-far past its budget each move arrives) and match.py (two engines against each other,
-judged here). Python 3 standard library only.
+match.py (two engines against each other), soak.py (many self-play games, every reply
+checked), time_discipline.py (how far past its own budget each move arrives) and
+tactics.py (one move on each suite position) all play through it, so that they name
+faults alike and give a move the same time:
+
+- A move may take the turn time, or the match time left when that is less; nothing
+  within that limit plus GRACE_MS is a timeout.
+- FAULTS end a game and the engine at fault loses it: illegal (an occupied point or off
+  the board), timeout, crash (the process exited or stopped reading), bad-line (a line
+  that is neither a move nor MESSAGE/DEBUG).
+- ABOUT, sent once per process before its first START, names the engine, and its name
+  picks the budget rule the engine plans its moves by (budget_ms).
+
+Python 3 standard library only.
 """
 
 import os
@@ -17,9 +29,13 @@ MOVE_LINE = re.compile(r"^(-?\d+),(-?\d+)$")
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The repository's own lists, so that a fresh clone needs nothing beside it.
 DEFAULT_OPENINGS = os.path.join(REPO_ROOT, "data", "openings")
+DEFAULT_ENGINE = os.path.join(REPO_ROOT, "build", "release", "pbrain-korvane")
 DIRECTIONS = ((1, 0), (0, 1), (1, 1), (1, -1))
 # What read_line gives when nothing came in time; no line an engine writes can equal it.
 TIMEOUT = object()
+FAULTS = ("illegal", "timeout", "crash", "bad-line")
+GRACE_MS = 1000  # waited past a move's limit before it counts as a timeout
+START_LIMIT_S = 10  # START to OK: process start-up, tables, a launcher such as wine
 
 
 class EngineProcess:
@@ -36,6 +52,7 @@ class EngineProcess:
         self.lines = queue.Queue()
         self.peak_rss_kib = 0
         self.sent_max_memory = False
+        self.about = None  # the name in its ABOUT reply; "" once asked without one
         self._stop = threading.Event()
         threading.Thread(target=self._read, daemon=True).start()
         if sample_ms:
@@ -193,6 +210,14 @@ class Board:
                             for i, (x, y) in enumerate(self.stones)] + ["DONE"]
 
 
+
+def judge(board, x, y, exact):
+    """After the stone on (x, y): "five" when it won, "full board" for a draw, None to go on."""
+    if board.makes_five(x, y, exact):
+        return "five"
+    return "full board" if board.full() else None
+
+
 def info_lines(rule, turn_ms, match_ms, max_memory):
     """The INFO keys of a new game (max_memory None: not sent, the engine's default)."""
     lines = ["INFO timeout_turn %d" % turn_ms, "INFO timeout_match %d" % match_ms]
@@ -201,178 +226,220 @@ def info_lines(rule, turn_ms, match_ms, max_memory):
     return lines + ["INFO rule %d" % rule]
 
 
-def read_move(engine, deadline, skip):
-    """Reads the engine's lines up to its move line or the deadline (monotonic seconds).
-    skip(line, arrival) tells whether a line that is not a move may come before the move.
-    Returns (kind, value, arrival): ("move", (x, y)), ("crash", None) at the end of its
-    output, ("timeout", None), or ("line", text) for a line that skip refused."""
+# --- Time ---------------------------------------------------------------------------------
+
+# What Korvane's engines assume for time_left until a manager sends one.
+UNSENT_TIME_LEFT = 1048575
+
+
+def move_limit_ms(turn_ms, time_left_ms):
+    """What a manager allows a move: the turn time, or the match time left when that is
+    less (time_left_ms None: no match clock)."""
+    return turn_ms if time_left_ms is None else min(turn_ms, time_left_ms)
+
+
+def reference_budget(turn_ms, time_left_ms, match_ms):
+    """Korvane (search_root.cpp): a third of the time left at most, the whole budget its
+    deadline."""
+    left = UNSENT_TIME_LEFT if time_left_ms is None else time_left_ms
+    budget = max(20, min(left // 3, turn_ms))
+    return budget, budget
+
+
+def pro_budget(turn_ms, time_left_ms, match_ms):
+    """Korvane Pro (pro/move_timer.cpp): a fifteenth of the time left at most (the left
+    capped by the match time), its deadline a reserve of a sixteenth (3 to 30 ms) before."""
+    left = UNSENT_TIME_LEFT if time_left_ms is None else time_left_ms
+    if match_ms > 0:
+        left = min(left, match_ms)
+    budget = max(20, min(turn_ms if turn_ms > 0 else 20, max(0, left) // 15))
+    return budget, budget - min(max(budget // 16, 3), 30)
+
+
+def manager_budget(turn_ms, time_left_ms, match_ms):
+    """An engine whose rule is not known here: the limit a manager gives it."""
+    limit = move_limit_ms(turn_ms, time_left_ms)
+    return limit, limit
+
+
+BUDGET_RULES = {"Korvane": reference_budget, "Korvane Pro": pro_budget}
+
+
+def budget_ms(about, turn_ms, time_left_ms, match_ms):
+    """(budget, deadline) in ms of one move as the engine named about plans it: the time it
+    means to take, and the point where its search stops."""
+    return BUDGET_RULES.get(about, manager_budget)(turn_ms, time_left_ms, match_ms)
+
+
+# --- One game -----------------------------------------------------------------------------
+
+class Player:
+    """An engine of a game: its label, its command and its clock (match_ms None: none)."""
+
+    def __init__(self, name, command, turn_ms, match_ms=None):
+        self.name, self.command, self.turn_ms, self.match_ms = name, command, turn_ms, match_ms
+
+
+class Fault(Exception):
+    """What ends a game: kind is one of FAULTS."""
+
+    def __init__(self, kind, detail):
+        super().__init__(kind, detail)
+        self.kind, self.detail = kind, detail
+
+
+def is_chatter(line):
+    return line.startswith(("MESSAGE", "DEBUG"))
+
+
+ABOUT_REPLY = re.compile(r'^(\w+="|UNKNOWN)')
+ABOUT_NAME = re.compile(r'\bname="([^"]*)"')
+
+
+def spawn(player, sample_ms=None, new_session=True):
+    try:
+        return EngineProcess(player.command, player.name, sample_ms, new_session)
+    except OSError as e:
+        raise Fault("crash", "cannot start: %s" % e)
+
+
+def handshake(engine, player, size, rule, max_memory=None, extra_info=()):
+    """START answered by OK (before it, once per process, ABOUT, whose reply names the
+    engine), then the INFO keys of a new game. Raises Fault."""
+    lines = ["START %d" % size]
+    asked = engine.about is None
+    if asked:
+        engine.about = ""
+        lines.insert(0, "ABOUT")
+    if engine.send(*lines) is None:
+        raise Fault("crash", "input closed")
+    deadline = time.monotonic() + START_LIMIT_S
     while True:
-        arrival, line = engine.read_line(max(0.0, deadline - time.monotonic()))
+        _, line = engine.read_line(max(0.0, deadline - time.monotonic()))
         if line is None:
-            return "crash", None, arrival
+            raise Fault("crash", "the process exited")
         if line is TIMEOUT:
-            return "timeout", None, arrival
+            raise Fault("timeout", "nothing within %.1f s" % START_LIMIT_S)
+        if line.strip() == "OK":
+            break
+        if is_chatter(line):
+            continue
+        if not (asked and ABOUT_REPLY.match(line)):  # its first reply may answer ABOUT
+            raise Fault("bad-line", repr("START %d: %s" % (size, line[:200])))
+        name = ABOUT_NAME.search(line)
+        engine.about = name.group(1) if name else ""
+        asked = False
+    engine.sent_max_memory |= max_memory is not None
+    engine.send(*info_lines(rule, player.turn_ms, player.match_ms or 0, max_memory), *extra_info)
+
+
+def await_move(engine, sent, limit_ms, chatter=None):
+    """The move line of a request written at sent: ((x, y), ms taken). chatter(line,
+    arrival) sees the MESSAGE and DEBUG lines before it. Raises Fault."""
+    limit_s = (limit_ms + GRACE_MS) / 1000.0
+    while True:
+        arrival, line = engine.read_line(max(0.0, sent + limit_s - time.monotonic()))
+        if line is None:
+            raise Fault("crash", "the process exited")
+        if line is TIMEOUT:
+            raise Fault("timeout", "nothing within %.1f s" % limit_s)
         match = MOVE_LINE.match(line)
         if match:
-            return "move", (int(match.group(1)), int(match.group(2))), arrival
-        if not skip(line, arrival):
-            return "line", line, arrival
+            return (int(match.group(1)), int(match.group(2))), (arrival - sent) * 1000.0
+        if not is_chatter(line):
+            raise Fault("bad-line", repr(line[:200]))
+        if chatter:
+            chatter(line, arrival)
 
 
-def engine_budget_ms(turn_ms, time_left_ms):
-    """The engine's own per-move budget for these settings."""
-    return max(20, min(time_left_ms // 3, turn_ms))
-
-
-class Tally:
-    """What the games found: counts, figures and every fault with its context."""
-
-    def __init__(self):
-        self.games = 0
-        self.moves = 0
-        self.results = {"black": 0, "white": 0, "draw": 0, "aborted": 0}
-        self.faults = []  # (kind, text)
-        self.unexpected = []  # lines that are neither moves nor MESSAGE lines
-        self.records = []  # one dict per engine move
-        self.peak_rss_kib = {}  # memory setting -> highest VmRSS seen in its games
-
-    def fault(self, kind, text):
-        self.faults.append((kind, text))
-
-    def count(self, kind):
-        return sum(1 for k, _ in self.faults if k == kind)
+def check_legal(board, x, y):
+    if not board.is_free(x, y):
+        on_board = 0 <= x < board.size and 0 <= y < board.size
+        raise Fault("illegal", "%d,%d %s" % (x, y, "occupied" if on_board else "off the board"))
 
 
 class Game:
-    """One game between two engine processes, checked move by move.
+    """One game from the opening stones to a five, a full board, move_cap moves or the stop
+    event. engines maps colour to a running process for each player, or is None: then the
+    game starts a fresh pair and ends them.
 
-    settings: size, rule, turn_ms, match_ms, max_memory (None: not sent), margin_ms,
-    time_left_ms (None: the match time still left), memory_limit_kib (None: no check)."""
+    The result (play): winner (colour, 0 for a draw, None when stopped), reason, fault
+    (kind, colour, detail) or None, moves [(x, y, colour, ms)]. records has a dict per
+    move with its limit, the engine's budget and deadline, and for a move past its limit
+    the MESSAGE lines that came before it. time_left_ms fixes the time left sent before
+    every move (None: the match time not yet used, when there is a match time)."""
 
-    def __init__(self, settings, black, white, stones, tally):
-        self.s = settings
-        self.engines = {1: black, 2: white}
-        self.size = settings["size"]
-        self.board = Board(self.size, stones)
-        self.time_used = {1: 0.0, 2: 0.0}
-        self.tally = tally
-        self.report = []
-
-    def where(self, engine):
-        return "%s game %d size %d rule %d move %d" % (engine.name, self.tally.games, self.size, self.s["rule"],
-                                                        len(self.board.stones) + 1)
-
-    def prepare(self, engine):
-        """START and the INFO keys of a new game; False when the engine failed."""
-        s = self.s
-        lines = ["START %d" % self.size] + info_lines(s["rule"], s["turn_ms"], s["match_ms"], s["max_memory"])
-        engine.sent_max_memory |= s["max_memory"] is not None
-        # A key the engine does not know: ignored, nothing comes back.
-        lines.append("INFO thread_num 1")
-        if engine.send(*lines) is None:
-            self.tally.fault("crash", self.where(engine) + ": input closed")
-            return False
-        return self.expect(engine, "OK")
-
-    def expect(self, engine, prefix):
-        while True:
-            _, line = engine.read_line(10)
-            if line is None or line is TIMEOUT:
-                self.tally.fault("crash" if line is None else "hang",
-                                 "%s: no reply starting %r" % (self.where(engine), prefix))
-                return False
-            if line.startswith(prefix):
-                return True
-            self.note_line(engine, line)
-
-    def note_line(self, engine, line):
-        if not line.startswith("MESSAGE"):
-            self.tally.unexpected.append("%s: %r" % (self.where(engine), line[:200]))
-
-    def time_left(self, colour):
-        if self.s["time_left_ms"] is not None:
-            return self.s["time_left_ms"]
-        return max(0, int(self.s["match_ms"] - self.time_used[colour]))
-
-    def request(self, colour, first):
-        """Sends the move request; returns (time written, budget) or None."""
-        engine = self.engines[colour]
-        left = self.time_left(colour)
-        lines = ["INFO time_left %d" % left]
-        if first:
-            lines += self.board.board_command(colour)
-        else:
-            lines.append("TURN %d,%d" % self.board.stones[-1])
-        sent = engine.send(*lines)
-        return None if sent is None else (sent, engine_budget_ms(self.s["turn_ms"], left))
-
-    def await_move(self, colour, sent, budget):
-        """Reads up to the move line: (x, y, elapsed ms) or None after a fault."""
-        engine = self.engines[colour]
-        self.report = []  # the search report of this move, shown when it came late
-
-        def skip(line, arrival):
-            self.note_line(engine, line)
-            self.report.append("%.0f ms: %s" % ((arrival - sent) * 1000.0, line))
-            return True
-
-        kind, point, arrival = read_move(engine, sent + (self.s["turn_ms"] + 10000) / 1000.0, skip)
-        if kind != "move":
-            self.tally.fault("crash" if kind == "crash" else "hang", self.where(engine) + ": no move")
-            return None
-        return point[0], point[1], (arrival - sent) * 1000.0
-
-    def check_move(self, colour, x, y, elapsed, budget):
-        engine = self.engines[colour]
-        s = self.s
-        legal = self.board.is_free(x, y)
-        self.tally.records.append({"engine": engine.name, "size": self.size, "turn_ms": s["turn_ms"],
-                                   "budget_ms": budget, "elapsed_ms": elapsed, "stones": len(self.board.stones),
-                                   "threat": self.board.last_run() >= 3})
-        if not legal:
-            self.tally.fault("illegal", "%s: %d,%d" % (self.where(engine), x, y))
-        elif elapsed > s["turn_ms"] + s["margin_ms"]:
-            self.tally.fault("overrun", "%s: %.1f ms for a %d ms turn\n    %s" % (
-                self.where(engine), elapsed, s["turn_ms"], "\n    ".join(self.report)))
-        return legal
-
-    def check_memory(self):
-        limit = self.s["memory_limit_kib"]
-        key = str(self.s["max_memory"])
-        for engine in self.engines.values():
-            peak = engine.peak_rss_kib
-            self.tally.peak_rss_kib[key] = max(self.tally.peak_rss_kib.get(key, 0), peak)
-            if limit is not None and peak >= limit:
-                self.tally.fault("memory", "%s: VmRSS %d KiB, limit %d KiB" % (self.where(engine), peak, limit))
+    def __init__(self, players, engines, size, rule, stones=(), max_memory=None, time_left_ms=None,
+                 move_cap=None, stop=None, extra_info=()):
+        self.players, self.owned, self.engines = players, engines is None, engines or {}
+        self.size, self.rule, self.max_memory, self.extra_info = size, rule, max_memory, extra_info
+        self.fixed_time_left, self.move_cap, self.stop = time_left_ms, move_cap, stop
+        self.board = Board(size, stones)
+        self.used_ms = {1: 0.0, 2: 0.0}
+        self.moves, self.records = [], []
+        self.outcome = {"winner": None, "reason": "match stopped", "fault": None, "moves": self.moves}
 
     def play(self):
-        """Plays to a five or a full board: 1 or 2 for the winner, 0 for a draw, None when
-        an engine failed."""
-        for engine in self.engines.values():
-            engine.reset_peak()
-            if not self.prepare(engine):
-                return None
-        told = set()
-        exact = self.s["rule"] != 0
-        cap = self.s.get("move_cap") or self.size * self.size
-        for _ in range(cap):
-            if self.board.full():
-                return 0
-            colour = self.board.to_move()
-            request = self.request(colour, colour not in told)
-            if request is None:
-                self.tally.fault("crash", self.where(self.engines[colour]) + ": input closed")
-                return None
-            told.add(colour)
-            reply = self.await_move(colour, *request)
-            if reply is None:
-                return None
-            x, y, elapsed = reply
-            self.tally.moves += 1
-            self.time_used[colour] += elapsed
-            if not self.check_move(colour, x, y, elapsed, request[1]):
-                return None
-            self.board.place(x, y)
-            if self.board.makes_five(x, y, exact):
-                return colour
-        return 0  # a full board, or the move cap reached
+        colour = 1
+        try:
+            for colour in (1, 2):
+                if self.owned:
+                    self.engines[colour] = spawn(self.players[colour])
+                handshake(self.engines[colour], self.players[colour], self.size, self.rule, self.max_memory,
+                          self.extra_info)
+            told = set()
+            while not (self.stop and self.stop.is_set()):
+                if self.move_cap is not None and len(self.moves) >= self.move_cap:
+                    self.outcome.update(winner=0, reason="move cap")
+                    break
+                colour = self.board.to_move()
+                ending = self.move(colour, colour not in told)
+                told.add(colour)
+                if ending:
+                    self.outcome.update(winner=colour if ending == "five" else 0, reason=ending)
+                    break
+        except Fault as f:
+            name = self.players[colour].name
+            self.outcome.update(winner=3 - colour, reason="%s by %s: %s" % (f.kind, name, f.detail),
+                                fault=(f.kind, colour, f.detail))
+        finally:
+            if self.owned:
+                for engine in self.engines.values():
+                    engine.close(timeout=2)
+        return self.outcome
+
+    def time_left(self, colour):
+        if self.fixed_time_left is not None:
+            return self.fixed_time_left
+        match_ms = self.players[colour].match_ms
+        return max(0, int(match_ms - self.used_ms[colour])) if match_ms else None
+
+    def move(self, colour, first):
+        """One request and its reply, judged: "five", "full board" or None."""
+        player, engine = self.players[colour], self.engines[colour]
+        left = self.time_left(colour)
+        lines = [] if left is None else ["INFO time_left %d" % left]
+        lines += self.board.board_command(colour) if first else ["TURN %d,%d" % self.board.stones[-1]]
+        sent = engine.send(*lines)
+        if sent is None:
+            raise Fault("crash", "input closed")
+        limit = move_limit_ms(player.turn_ms, left)
+        report = []
+        (x, y), ms = await_move(engine, sent, limit, lambda line, arrival: report.append(
+            "%.0f ms: %s" % ((arrival - sent) * 1000.0, line)))
+        self.used_ms[colour] += ms
+        self.moves.append((x, y, colour, ms))
+        budget, deadline = budget_ms(engine.about, player.turn_ms, left, player.match_ms or 0)
+        self.records.append({"engine": player.name, "about": engine.about, "size": self.size,
+                             "turn_ms": player.turn_ms, "limit_ms": limit, "budget_ms": budget,
+                             "deadline_ms": deadline, "elapsed_ms": ms, "stones": len(self.board.stones),
+                             "threat": self.board.last_run() >= 3, "report": report if ms > limit else []})
+        check_legal(self.board, x, y)
+        self.board.place(x, y)
+        return judge(self.board, x, y, self.rule != 0)
+
+
+def play_game(players, size, rule, stones, max_memory=None, stop=None):
+    """One game between fresh processes of the players (colour 1 black, 2 white); the
+    result as Game.play gives it."""
+    return Game(players, None, size, rule, stones, max_memory=max_memory, stop=stop).play()

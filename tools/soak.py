@@ -2,10 +2,12 @@
 """Soak test: many games of the engine against a second instance of itself through the
 real protocol, one process per player for many games, as tournament managers run them.
 
-Every reply is checked: a legal move on an empty point within the turn limit plus a
-margin, no line other than moves and MESSAGE lines, no crash or hang, and the resident
-memory under the limit of the game (INFO max_memory, or 40 MiB when none was sent).
-Exits 1 when anything failed.
+Every reply is checked by the driver the tools share (pbrain.py), and a fault ends the
+game: illegal (an occupied point or off the board), timeout (no move within the turn
+limit plus 1 s), crash, bad-line (a line other than a move, MESSAGE or DEBUG). Beside
+them: overrun, a move past its limit plus the margin, and memory, the resident memory at
+or over the limit of the game (INFO max_memory, or 40 MiB when none was sent). Exits 1
+when anything failed.
 
   tools/soak.py --games 500 --sizes 9-24 --turn-ms 100
   tools/soak.py --engine1 build/release/pbrain-korvane --engine2 "wine pbrain-korvane.exe"
@@ -20,8 +22,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pbrain  # noqa: E402
+from pbrain import DEFAULT_ENGINE  # noqa: E402
 
-DEFAULT_ENGINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "release", "pbrain-korvane")
 NO_INFO_LIMIT_KIB = 40 * 1024
 
 
@@ -84,13 +86,6 @@ def schedule(args, index):
     return size, rule, memory
 
 
-def settings_for(args, size, rule, memory):
-    return {"size": size, "rule": rule, "turn_ms": args.turn_ms,
-            "match_ms": args.match_ms or 300 * args.turn_ms, "max_memory": memory,
-            "margin_ms": args.margin_ms, "time_left_ms": None,
-            "memory_limit_kib": NO_INFO_LIMIT_KIB if memory is None else memory // 1024}
-
-
 def prepare_players(players, rule, memory, last_rule):
     """Fresh processes where the engine could not honour the game's settings otherwise: no
     max_memory after one was sent (the table stays), and the free-style rule after another
@@ -100,10 +95,61 @@ def prepare_players(players, rule, memory, last_rule):
             players.renew(i)
 
 
+class Tally:
+    """What the games found: counts, figures and every fault with its context."""
+
+    def __init__(self):
+        self.games = 0
+        self.moves = 0
+        self.results = {"black": 0, "white": 0, "draw": 0, "aborted": 0}
+        self.faults = []  # (kind, text)
+        self.records = []  # one dict per engine move
+        self.peak_rss_kib = {}  # memory setting -> highest VmRSS seen in its games
+
+    def fault(self, kind, text):
+        self.faults.append((kind, text))
+
+    def count(self, kind):
+        return sum(1 for k, _ in self.faults if k == kind)
+
+
+def play(args, tally, engines, size, rule, memory, stones):
+    """One game between the running engines (colour -> process), its findings added to the
+    tally: the winner (0 for a draw, None when a fault ended the game) and the stones."""
+    turn_ms, match_ms = args.turn_ms, args.match_ms or 300 * args.turn_ms
+    players = {c: pbrain.Player(e.name, e.command, turn_ms, match_ms) for c, e in engines.items()}
+    for engine in engines.values():
+        engine.reset_peak()
+    # A key the engine does not know: ignored, nothing comes back.
+    game = pbrain.Game(players, engines, size, rule, stones, max_memory=memory, extra_info=["INFO thread_num 1"])
+    outcome = game.play()
+
+    def where(name, stones):
+        return "%s game %d size %d rule %d move %d" % (name, tally.games, size, rule, stones + 1)
+
+    tally.moves += len(game.moves)
+    tally.records += game.records
+    for r in game.records:
+        if r["elapsed_ms"] > r["limit_ms"] + args.margin_ms:
+            tally.fault("overrun", "%s: %.1f ms for a %d ms limit\n    %s" % (
+                where(r["engine"], r["stones"]), r["elapsed_ms"], r["limit_ms"], "\n    ".join(r["report"])))
+    if outcome["fault"]:
+        kind, colour, detail = outcome["fault"]
+        tally.fault(kind, "%s: %s" % (where(players[colour].name, len(game.board.stones)), detail))
+    limit = NO_INFO_LIMIT_KIB if memory is None else memory // 1024
+    for engine in engines.values():
+        peak = engine.peak_rss_kib
+        tally.peak_rss_kib[str(memory)] = max(tally.peak_rss_kib.get(str(memory), 0), peak)
+        if peak >= limit:
+            tally.fault("memory", "%s: VmRSS %d KiB, limit %d KiB" % (
+                where(engine.name, len(game.board.stones)), peak, limit))
+    return None if outcome["fault"] else outcome["winner"], len(game.board.stones)
+
+
 def run(args):
     openings = pbrain.load_openings(args.openings)
     players = Players([args.engine1 or args.engine, args.engine2 or args.engine])
-    tally = pbrain.Tally()
+    tally = Tally()
     rng = random.Random(args.seed)
     last_rule = None
     for index in range(args.games):
@@ -114,23 +160,20 @@ def run(args):
         stones = rng.choice(fitting) if fitting else []
         black, white = players.procs if index % 2 == 0 else players.procs[::-1]
         tally.games += 1
-        game = pbrain.Game(settings_for(args, size, rule, memory), black, white, stones, tally)
-        result = game.play()
-        game.check_memory()
+        result, placed = play(args, tally, {1: black, 2: white}, size, rule, memory, stones)
         tally.results[{None: "aborted", 0: "draw", 1: "black", 2: "white"}[result]] += 1
         if result is None:
-            for i, proc in enumerate(players.procs):
+            for i in range(len(players.procs)):
                 players.renew(i)
         if not args.quiet:
-            print("game %d: size %d rule %d, %d stones, %s" % (index + 1, size, rule, len(game.board.stones),
-                                                            {None: "aborted", 0: "draw", 1: "black wins",
-                                                             2: "white wins"}[result]), flush=True)
+            print("game %d: size %d rule %d, %d stones, %s" % (index + 1, size, rule, placed, {
+                None: "aborted", 0: "draw", 1: "black wins", 2: "white wins"}[result]), flush=True)
     players.close()
     return tally, players.exit_codes
 
 
 def summary(tally, exit_codes, seconds):
-    overruns = [r["elapsed_ms"] - r["turn_ms"] for r in tally.records]
+    overruns = [r["elapsed_ms"] - r["limit_ms"] for r in tally.records]
     return {
         "games": tally.games,
         "moves": tally.moves,
@@ -140,10 +183,10 @@ def summary(tally, exit_codes, seconds):
         "max_overrun_ms": round(max(overruns), 1) if overruns else None,
         "max_reply_ms": round(max(r["elapsed_ms"] for r in tally.records), 1) if tally.records else None,
         "crashes": tally.count("crash"),
-        "hangs": tally.count("hang"),
+        "hangs": tally.count("timeout"),
         "memory_over_limit": tally.count("memory"),
         "peak_rss_kib": tally.peak_rss_kib,
-        "unexpected_lines": len(tally.unexpected),
+        "unexpected_lines": tally.count("bad-line"),
         "exit_codes": sorted(set(str(c) for c in exit_codes)),
         "seconds": round(seconds, 1),
     }
@@ -156,13 +199,11 @@ def main(argv):
     figures = summary(tally, exit_codes, time.monotonic() - began)
     for kind, text in tally.faults:
         print("FAULT %s: %s" % (kind, text))
-    for line in tally.unexpected[:20]:
-        print("UNEXPECTED %s" % line)
     print(json.dumps(figures, indent=1))
     if args.json:
         with open(args.json, "w") as f:
             json.dump(figures, f, indent=1)
-    failed = tally.faults or tally.unexpected or any(c != "0" for c in figures["exit_codes"])
+    failed = tally.faults or any(c != "0" for c in figures["exit_codes"])
     return 1 if failed else 0
 
 

@@ -40,7 +40,7 @@ import types
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import match  # noqa: E402
 import pbrain  # noqa: E402
-from soak import DEFAULT_ENGINE  # noqa: E402
+from pbrain import DEFAULT_ENGINE  # noqa: E402
 
 SUITES = os.path.join(pbrain.REPO_ROOT, "data", "tactics")
 VCF_DEPTH, VCT_DEPTH = 8, 5
@@ -405,7 +405,7 @@ def read_game_file(path):
 
 def self_play(args, out):
     """Plays games until the time or the count runs out; yields (name, size, stones)."""
-    players = {1: match.Player("black", args.engine, args.time), 2: match.Player("white", args.engine, args.time)}
+    players = {1: pbrain.Player("black", args.engine, args.time), 2: pbrain.Player("white", args.engine, args.time)}
     shim = types.SimpleNamespace(players=list(players.values()), args=types.SimpleNamespace(rule=0))
     games = []
     for size in args.sizes:
@@ -424,7 +424,7 @@ def self_play(args, out):
                 if not queue_:
                     return
                 index, game = queue_.pop(0)
-            outcome = match.play_game(players, game["size"], 0, game["stones"])
+            outcome = pbrain.play_game(players, game["size"], 0, game["stones"])
             moves = outcome["moves"]
             record = dict(game, index=index, black_name="black", white_name="white", moves=moves,
                           winner=outcome["winner"], reason=outcome["reason"],
@@ -518,33 +518,26 @@ def analyse_game(name, size, order, args, seen):
 # --- Running an engine on a suite --------------------------------------------------------
 
 def engine_move(command, p, turn_ms):
-    """(move or None, what went wrong or None, ms) of a fresh engine process on the position."""
+    """(move or None, the fault as pbrain names it or None, ms) of a fresh engine process
+    on the position."""
+    player, engine, sent, move, ms = pbrain.Player("engine", command, turn_ms), None, None, None, 0.0
     try:
-        engine = pbrain.EngineProcess(command, "engine", sample_ms=None, new_session=True)
-    except OSError as e:
-        return None, "cannot start: %s" % e, 0.0
-    try:
-        engine.send("START %d" % p["size"])
-        refused = match.await_ok(engine)
-        if refused:
-            return None, "START %d: %s" % (p["size"], " ".join(filter(None, refused))), 0.0
-        engine.send(*pbrain.info_lines(0, turn_ms, 0, None))
+        engine = pbrain.spawn(player)
+        pbrain.handshake(engine, player, p["size"], 0)
         sent = engine.send("BOARD", *["%d,%d,%d" % (x, y, 1 if c == p["colour"] else 2) for x, y, c in p["stones"]],
                            "DONE")
         if sent is None:
-            return None, "input closed", 0.0
-        kind, value, arrival = pbrain.read_move(engine, sent + (turn_ms + match.GRACE_MS) / 1000.0,
-                                                match.is_chatter)
-        ms = (arrival - sent) * 1000.0
-        if kind != "move":
-            return None, " ".join(filter(None, (kind, value))), ms
-        x, y = value
-        taken = {(sx, sy) for sx, sy, _ in p["stones"]}
-        if not (0 <= x < p["size"] and 0 <= y < p["size"]) or value in taken:
-            return value, "illegal", ms
-        return value, None, ms
+            raise pbrain.Fault("crash", "input closed")
+        move, ms = pbrain.await_move(engine, sent, turn_ms)
+        pbrain.check_legal(pbrain.Board(p["size"], [(x, y) for x, y, _ in p["stones"]]), *move)
+        return move, None, ms
+    except pbrain.Fault as f:
+        if sent is not None and move is None:
+            ms = (time.monotonic() - sent) * 1000.0
+        return move, "%s: %s" % (f.kind, f.detail), ms
     finally:
-        engine.close(timeout=2)
+        if engine:
+            engine.close(timeout=2)
 
 
 def run(args):

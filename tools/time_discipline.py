@@ -4,9 +4,12 @@
 
 Self-play games from the opening lists on 15x15, 20x20 and 24x24 boards, with per-move
 limits of 100 ms, 1 s and 5 s, each once with a generous time_left and once with a
-time_left small enough to set the budget (a third of it). Each configuration plays
-games until it has its quota of moves. Moves are told apart as threat (the last stone
-made a row of three or more) or quiet.
+time_left of one and a half turns, which sets the budget (the reference engine plans a
+third of the time left, Korvane Pro a fifteenth). The budget is the engine's own, by the
+rule of the name in its ABOUT reply (pbrain.budget_ms; an engine not known there gets the
+limit a manager gives it). Each configuration plays games until it has its quota of
+moves. Moves are told apart as threat (the last stone made a row of three or more) or
+quiet. A fault (pbrain.FAULTS) is reported and its pair of processes replaced.
 
   tools/time_discipline.py --engine build/release/pbrain-korvane --json before.json
 """
@@ -20,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pbrain  # noqa: E402
-from soak import DEFAULT_ENGINE  # noqa: E402
+from pbrain import DEFAULT_ENGINE  # noqa: E402
 
 # Per-move limit -> moves measured per (size, binding) configuration.
 QUOTAS = {100: 40, 1000: 10, 5000: 4}
@@ -41,29 +44,37 @@ def parse_args(argv):
 
 
 def measure(args, turn_ms, size, binding, openings, rng):
-    """Plays until the quota is met; the move records of this configuration."""
-    tally = pbrain.Tally()
+    """Plays until the quota is met: the move records of this configuration and the
+    reasons of the games that a fault ended."""
     quota = max(1, int(QUOTAS.get(turn_ms, 10) * args.scale))
     fitting = [s for s in (pbrain.place_opening(o, size) for o in openings) if s]
-    players = [pbrain.EngineProcess(args.engine, "engine%d" % i) for i in (1, 2)]
-    while len(tally.records) < quota:
-        settings = {"size": size, "rule": 0, "turn_ms": turn_ms, "match_ms": 1000 * turn_ms,
-                    "max_memory": args.max_memory, "margin_ms": 10 ** 9,
-                    "time_left_ms": 3 * turn_ms // 2 if binding else None, "memory_limit_kib": None,
-                    "move_cap": min(quota - len(tally.records), 12)}
-        tally.games += 1
+    records, failures = [], []
+    engines = None
+    while len(records) < quota and len(failures) < 3:  # an engine that keeps failing: given up
+        engines = engines or {c: pbrain.EngineProcess(args.engine, "engine%d" % c, sample_ms=None) for c in (1, 2)}
+        players = {c: pbrain.Player(e.name, e.command, turn_ms, 1000 * turn_ms) for c, e in engines.items()}
         # Later stones of a game come after a few moves: varied, often tactical positions.
-        if pbrain.Game(settings, players[0], players[1], rng.choice(fitting), tally).play() is None:
-            print("engine failure: %s" % tally.faults[-1:], file=sys.stderr)
-            players = [pbrain.EngineProcess(args.engine, "engine%d" % i) for i in (1, 2)]
-    for p in players:
-        p.close()
-    for r in tally.records:
+        game = pbrain.Game(players, engines, size, 0, rng.choice(fitting), max_memory=args.max_memory,
+                           time_left_ms=3 * turn_ms // 2 if binding else None,
+                           move_cap=min(quota - len(records), 12))
+        outcome = game.play()
+        records += game.records
+        if outcome["fault"]:
+            print("engine failure: %s" % outcome["reason"], file=sys.stderr)
+            failures.append(outcome["reason"])
+            for e in engines.values():
+                e.close(timeout=2)
+            engines = None
+    for e in (engines or {}).values():
+        e.close()
+    for r in records:
         r.update(binding=binding, overrun_ms=r["elapsed_ms"] - r["budget_ms"])
-    return tally.records
+    return records, failures
 
 
 def describe(records):
+    if not records:
+        return "n=  0"
     overruns = sorted(r["overrun_ms"] for r in records)
     p95 = overruns[min(len(overruns) - 1, int(0.95 * len(overruns)))]
     return "n=%3d  max %+7.1f ms  p95 %+7.1f ms  over target %d" % (
@@ -74,13 +85,14 @@ def main(argv):
     args = parse_args(argv)
     openings = pbrain.load_openings(args.openings)
     rng = random.Random(args.seed)
-    records = []
+    records, failures = [], []
     began = time.monotonic()
     for turn_ms in [int(v) for v in args.limits.split(",")]:
         for size in SIZES:
             for binding in (False, True):
-                found = measure(args, turn_ms, size, binding, openings, rng)
+                found, failed = measure(args, turn_ms, size, binding, openings, rng)
                 records += found
+                failures += failed
                 print("turn %5d ms  size %2d  %-8s %s" % (turn_ms, size, "binding" if binding else "free",
                                                           describe(found)), flush=True)
     for kind in (False, True):
@@ -88,10 +100,13 @@ def main(argv):
         if chosen:
             print("%-7s moves: %s" % ("threat" if kind else "quiet", describe(chosen)))
     print("all     moves: %s  (%.0f s)" % (describe(records), time.monotonic() - began))
+    print("budget rule of %s; %d games ended by a fault" % (
+        records[0]["about"] if records and records[0]["about"] in pbrain.BUDGET_RULES else "a manager",
+        len(failures)))
     if args.json:
         with open(args.json, "w") as f:
             json.dump(records, f)
-    return 1 if any(r["overrun_ms"] > TARGET_MS for r in records) else 0
+    return 1 if failures or any(r["overrun_ms"] > TARGET_MS for r in records) else 0
 
 
 if __name__ == "__main__":

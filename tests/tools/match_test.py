@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The match tool's judge and figures; faulty engines are small scripts written here."""
+"""The game driver the tools share, the match tool's judge and figures; faulty engines are
+small scripts written here."""
 
 import os
 import sys
@@ -9,9 +10,11 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import match  # noqa: E402
 import pbrain  # noqa: E402
+import soak  # noqa: E402
 
 # scan: the first free point, after a MESSAGE and a DEBUG line; occupy: always 7,7;
-# talk: a MESSAGE line, then a line that is no move.
+# talk: a MESSAGE line, then a line that is no move; quit: exits; mute: never moves;
+# pro: plays as scan and names itself Korvane Pro. Only pro answers ABOUT.
 FAKE_ENGINE = r'''
 import sys
 mode, taken, size, board = sys.argv[1], set(), 15, False
@@ -23,6 +26,10 @@ def move():
         return say("7,7")
     if mode == "talk":
         return say("MESSAGE hi", "hello")
+    if mode == "quit":
+        sys.exit(0)
+    if mode == "mute":
+        return
     x, y = next((x, y) for y in range(size) for x in range(size) if (x, y) not in taken)
     taken.add((x, y))
     say("MESSAGE thinking", "DEBUG 1", "%d,%d" % (x, y))
@@ -41,6 +48,8 @@ for line in sys.stdin:
     elif words[0] == "TURN":
         taken.add(tuple(int(n) for n in words[1].split(",")))
         move()
+    elif words[0] == "ABOUT" and mode == "pro":
+        say('name="Korvane Pro",version="1"')
     elif words[0] == "END":
         break
 '''
@@ -60,13 +69,13 @@ class JudgeTest(unittest.TestCase):
     def test_five_wins_and_six_only_under_free_style(self):
         white = [(0, 9), (2, 9), (4, 9), (6, 9), (8, 9)]
         five = pbrain.Board(15, row([(0, 0), (1, 0), (2, 0), (3, 0), (4, 0)], white[:4]))
-        self.assertEqual(match.judge(five, 4, 0, exact=True), "five")
+        self.assertEqual(pbrain.judge(five, 4, 0, exact=True), "five")
         four = pbrain.Board(15, row([(0, 0), (1, 0), (3, 0), (4, 0)], white[:3]))
-        self.assertIsNone(match.judge(four, 4, 0, exact=False))
+        self.assertIsNone(pbrain.judge(four, 4, 0, exact=False))
         # The last stone joins two rows into six.
         six = pbrain.Board(15, row([(0, 0), (1, 0), (2, 0), (4, 0), (5, 0), (3, 0)], white))
-        self.assertIsNone(match.judge(six, 3, 0, exact=True))
-        self.assertEqual(match.judge(six, 3, 0, exact=False), "five")
+        self.assertIsNone(pbrain.judge(six, 3, 0, exact=True))
+        self.assertEqual(pbrain.judge(six, 3, 0, exact=False), "five")
 
     def test_full_board_draws_unless_the_last_stone_makes_five(self):
         # 5 x 5: black's last stone, on the last free point, completes the top row.
@@ -74,9 +83,9 @@ class JudgeTest(unittest.TestCase):
         cells = {c: [(x, y) for y in range(1, 5) for x in range(5) if pattern[y][x] == c] for c in "BW"}
         board = pbrain.Board(5, row([(x, 0) for x in range(4)] + cells["B"] + [(4, 0)], cells["W"]))
         self.assertTrue(board.full())
-        self.assertEqual(match.judge(board, 4, 0, exact=True), "five")
+        self.assertEqual(pbrain.judge(board, 4, 0, exact=True), "five")
         board.cells[0][0] = 2  # the same last stone, but the top row is broken
-        self.assertEqual(match.judge(board, 4, 0, exact=True), "full board")
+        self.assertEqual(pbrain.judge(board, 4, 0, exact=True), "full board")
 
 
 class ScheduleTest(unittest.TestCase):
@@ -100,9 +109,11 @@ class FaultTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.folder.cleanup()
 
-    def play(self, black, white, size=15, stones=((7, 7), (8, 7), (8, 10))):
-        players = {c: match.Player(mode, "%s %s %s" % (sys.executable, self.script, mode), 1000)
-                   for c, mode in ((1, black), (2, white))}
+    def command(self, mode):
+        return "%s %s %s" % (sys.executable, self.script, mode)
+
+    def play(self, black, white, size=15, stones=((7, 7), (8, 7), (8, 10)), turn_ms=1000):
+        players = {c: match.Player(mode, self.command(mode), turn_ms) for c, mode in ((1, black), (2, white))}
         return match.play_game(players, size, 0, list(stones))
 
     def test_faulty_engine_loses_with_the_reason(self):
@@ -111,10 +122,41 @@ class FaultTest(unittest.TestCase):
         talk = self.play("scan", "talk")
         self.assertEqual((talk["winner"], talk["fault"]), (1, ("bad-line", 2, "'hello'")))
 
+    def test_match_and_soak_name_a_fault_alike(self):
+        for mode, kind in (("occupy", "illegal"), ("talk", "bad-line"), ("quit", "crash"), ("mute", "timeout")):
+            with self.subTest(mode=mode):
+                self.assertEqual(self.play("scan", mode, turn_ms=100)["fault"][:2], (kind, 2))
+                args = soak.parse_args(["--games", "1", "--sizes", "15", "--rules", "0", "--turn-ms", "100",
+                                        "--quiet", "--engine1", self.command("scan"), "--engine2", self.command(mode)])
+                tally, _ = soak.run(args)
+                self.assertEqual([k for k, _ in tally.faults], [kind])
+                self.assertEqual(tally.results["aborted"], 1)
+
+    def test_the_about_reply_picks_the_budget_rule(self):
+        # 3 s for the game: Korvane Pro plans a fifteenth of it, an engine not known here the turn.
+        players = {c: match.Player(mode, self.command(mode), 1000, 3000) for c, mode in ((1, "pro"), (2, "scan"))}
+        game = pbrain.Game(players, None, 15, 0, [(7, 7), (8, 7)], move_cap=2)
+        self.assertEqual(game.play()["reason"], "move cap")
+        self.assertEqual([(r["about"], r["budget_ms"], r["deadline_ms"]) for r in game.records],
+                         [("Korvane Pro", 200, 188), ("", 1000, 1000)])
+
     def test_full_board_is_a_draw_and_chatter_is_skipped(self):
         game = self.play("scan", "scan", size=4, stones=())
         self.assertEqual((game["winner"], game["reason"], game["fault"], len(game["moves"])),
                          (0, "full board", None, 16))
+
+
+class BudgetTest(unittest.TestCase):
+    def test_each_engine_by_its_own_rule(self):
+        # (turn, time left (None: never sent), match time) -> (budget, deadline)
+        cases = {"Korvane": {(1000, None, 0): (1000, 1000), (1000, 1500, 0): (500, 500),
+                             (1000, 30, 0): (20, 20)},
+                 "Korvane Pro": {(1000, None, 0): (1000, 970), (1000, 1500, 0): (100, 94),
+                                 (1000, 10 ** 6, 3000): (200, 188), (1000, 60, 0): (20, 17), (0, None, 0): (20, 17)},
+                 "Other": {(1000, None, 0): (1000, 1000), (1000, 400, 0): (400, 400)}}
+        for about, rules in cases.items():
+            for (turn, left, match_ms), expected in rules.items():
+                self.assertEqual(pbrain.budget_ms(about, turn, left, match_ms), expected, (about, turn, left, match_ms))
 
 
 class FiguresTest(unittest.TestCase):
