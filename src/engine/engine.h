@@ -75,6 +75,9 @@ public:
     void setReporter(SearchReporter* reporter) { state->reporter = reporter; }
     // `entries` transposition slots of 16 bytes; false when the memory cannot be had.
     bool setTableEntries(uint32_t entries) { return search->resizeTable(entries); }
+    // The slots of the table the engine's own search uses (the reference engine's or
+    // Korvane Pro's).
+    uint32_t tableEntries() const { return search->tableEntries(); }
 
 private:
     // Starts a search of its own from the current position.

@@ -49,7 +49,7 @@ void CommandLoop::info() {
         const uint32_t entries = tableEntriesFor(bytes);
         if (entries != 0 && !engine.setTableEntries(entries)) {
             output.printMessage("MAX_MEMORY %d: not enough memory, table kept at %u entries", bytes,
-                                ai.hashEntries);
+                                engine.tableEntries());
         }
     } else if (key == "RULE") {
         // Free-style is the start-up rule; once another is set, 0 does not bring it back.

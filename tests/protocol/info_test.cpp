@@ -54,6 +54,23 @@ TEST(InfoCommand, TheLargestMemoryLimitIsAccepted) {
               (Lines{kAboutLine}));
 }
 
+TEST(InfoCommand, ALimitThatCannotBeHadQuotesTheEnginesOwnTable) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve terabytes of address space for their shadow.
+    GTEST_SKIP();
+#endif
+    if (engineBehindLauncher()) GTEST_SKIP() << "the limit would bind the launcher";
+    // 32 MiB above the reserve give 2^21 entries; 1 GiB does not fit in 512 MiB of
+    // address space. Each engine names its own table, which both engines' default
+    // (2^20 entries) would not tell apart.
+    Launch limited;
+    limited.addressSpace = size_t(512) << 20;
+    EXPECT_EQ(session("INFO MAX_MEMORY 44040192\nINFO MAX_MEMORY 2147483647\nABOUT\n", limited),
+              (Lines{"MESSAGE MAX_MEMORY 2147483647: not enough memory, table kept at 2097152 "
+                     "entries",
+                     kAboutLine}));
+}
+
 // Black makes a row of six on row 7 with its last stone at 4,7; white's stones stay apart.
 constexpr const char* kRowOfSixButOne =
     "PLAY 1,7\nPLAY 1,0\nPLAY 2,7\nPLAY 3,0\nPLAY 3,7\nPLAY 5,0\nPLAY 5,7\nPLAY 7,0\n"

@@ -24,6 +24,8 @@ public:
     // Gives the transposition table `entries` slots of 16 bytes; false when the memory
     // cannot be had, the table then staying as it was.
     virtual bool resizeTable(uint32_t entries) = 0;
+    // The slots of the transposition table this search uses.
+    virtual uint32_t tableEntries() const = 0;
 };
 
 // Makes the move choice of the engine whose position and settings are `ai`.
@@ -40,6 +42,7 @@ public:
     bool resizeTable(uint32_t entries) override {
         return entries == ai.hashEntries || ai.resizeHashTable(entries);
     }
+    uint32_t tableEntries() const override { return ai.hashEntries; }
 
 private:
     AI& ai;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,9 +43,12 @@ void ignoreBrokenPipes() {
 }
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void execEngine(int input, int output, const char* workDir, char* const* argv) {
+[[noreturn]] void execEngine(int input, int output, const char* workDir, size_t addressSpace,
+                             char* const* argv) {
     if (dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0) _exit(126);
     if (workDir != nullptr && chdir(workDir) != 0) _exit(126);
+    const rlimit limit = {addressSpace, addressSpace};
+    if (addressSpace != 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     execvp(argv[0], argv);
     _exit(127);
 }
@@ -66,6 +70,10 @@ std::string engineExecutable() {
     return engineCommand().back();
 }
 
+bool engineBehindLauncher() {
+    return engineCommand().size() > 1;
+}
+
 EngineProcess::EngineProcess(const Launch& launch) {
     ignoreBrokenPipes();
     std::vector<std::string> command = engineCommand();
@@ -83,7 +91,7 @@ EngineProcess::EngineProcess(const Launch& launch) {
     }
     const char* workDir = launch.workDir.empty() ? nullptr : launch.workDir.c_str();
     pid = fork();
-    if (pid == 0) execEngine(input[0], output[1], workDir, argv.data());
+    if (pid == 0) execEngine(input[0], output[1], workDir, launch.addressSpace, argv.data());
     close(input[0]);
     close(output[1]);
     toEngine = input[1];

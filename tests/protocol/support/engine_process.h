@@ -16,7 +16,12 @@ struct Launch {
     std::vector<std::string> args;  // the arguments after the program
     std::string workDir;            // empty: the test's own working directory
     std::string executable;         // empty: the built engine; else a path that stands for it
+    size_t addressSpace = 0;        // bytes of address space the engine may reserve; 0: no limit
 };
+
+// True when KORVANE_ENGINE_CMD puts a launcher (wine) in front of the engine: limits set
+// on the process then bind the launcher, not the engine alone.
+bool engineBehindLauncher();
 
 // The engine program: the last word of the engine's command line, which is
 // KORVANE_ENGINE_CMD split at whitespace when it is set (for a launcher such as wine in

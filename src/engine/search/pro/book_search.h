@@ -20,6 +20,7 @@ public:
     void newGame() override { search->newGame(); }
     void evaluationChanged() override { search->evaluationChanged(); }
     bool resizeTable(uint32_t entries) override { return search->resizeTable(entries); }
+    uint32_t tableEntries() const override { return search->tableEntries(); }
 
 private:
     const OpeningBook& book;

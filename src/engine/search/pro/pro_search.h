@@ -27,6 +27,7 @@ public:
     bool resizeTable(uint32_t entries) override {
         return entries == table.entries() || table.resize(entries);
     }
+    uint32_t tableEntries() const override { return table.entries(); }
 
 private:
     static constexpr int kMaxPly = 60;

@@ -17,6 +17,7 @@ class CornerSearch final : public MoveSearch {
 public:
     ScoredMove chooseMove(AI&) override { return test::at(0, 0); }
     bool resizeTable(uint32_t) override { return true; }
+    uint32_t tableEntries() const override { return 1; }
 };
 
 class OpeningBookTest : public ::testing::Test {
