@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ai.h"
+#include "engine/board/forbidden.h"
 #include "engine/board/pattern_table.h"
 
 namespace korvane {
@@ -92,6 +93,23 @@ void BM_GenerateMoves(benchmark::State& state) {
     state.counters["moves"] = double(list.size());
 }
 BENCHMARK(BM_GenerateMoves)->DenseRange(0, kPositionCount - 1);
+
+// One iteration is one renju forbidden-point query for black; the empty cells of the
+// board are taken in turn.
+void BM_IsForbidden(benchmark::State& state) {
+    const AI& ai = engineAt(int(state.range(0)));
+    const std::vector<Point> cells = emptyCells(ai);
+    int forbidden = 0;
+    for (const Point p : cells) forbidden += isForbidden(ai, p.x, p.y);
+    size_t next = 0;
+    for (auto _ : state) {
+        const Point p = cells[next];
+        benchmark::DoNotOptimize(isForbidden(ai, p.x, p.y));
+        next = next + 1 == cells.size() ? 0 : next + 1;
+    }
+    state.counters["forbidden"] = forbidden;
+}
+BENCHMARK(BM_IsForbidden)->DenseRange(0, kPositionCount - 1);
 
 }  // namespace
 }  // namespace korvane
