@@ -4,6 +4,8 @@
   tools/match.py --engine1 build/release/pbrain-korvane-pro --engine2 build/release/pbrain-korvane \\
       --time1 200 --time2 200 --size 15 --symmetries --concurrency 2
   tools/match.py --engine1 NEW --engine2 OLD --symmetries --sprt 0 20 0.05 0.05
+  tools/match.py --engine1 build/release/pbrain-korvane-pro --engine2 build/release/pbrain-korvane \
+      --time1 200 --time2 200 --rule 4 --symmetries
 
 Games. Every opening of the list that fits the board is played twice, each engine black
 once; --symmetries first expands every opening into its distinct images under the eight
@@ -18,7 +20,11 @@ by pbrain.py's driver, which soak.py, time_discipline.py and tactics.py share.
 
 Judging. The tool keeps the board and does not trust the engines: five in a row wins
 under free-style (rule 0), exactly five under rule 1 (six or more wins nothing), a full
-board is a draw. The engine at fault loses at once when it plays an occupied point or off
+board is a draw. Under renju (rule 4, the openings of data/openings/renju_openings_26.txt
+by default) white wins with five or more, black with exactly five, and a black move that
+makes an overline, a double four or a double three without making a five loses the game:
+the ending "forbidden", counted per engine beside the wins, not among the faults. The
+engine at fault loses at once when it plays an occupied point or off
 the board (illegal), sends no move within its limit plus 1 s (timeout; the limit is
 timeout_turn, or the match time left when that is less), exits (crash), or writes a line
 that is neither a move nor a MESSAGE or DEBUG line (bad-line).
@@ -179,6 +185,8 @@ class Match:
         if outcome["fault"]:
             kind, colour, detail = outcome["fault"]
             record["fault"] = {"kind": kind, "engine": by_colour[colour].name, "detail": detail}
+        if outcome.get("forbidden"):
+            record["forbidden"] = outcome["forbidden"]
         with self.lock:
             # A game that ends after the decision would move the figures away from the LLR
             # that made it: kept on disk, not counted.
@@ -211,14 +219,16 @@ def pair_scores(records):
 
 
 def tally(records, players):
-    """W/L/D per engine and colour, faults by kind, move times."""
+    """W/L/D per engine and colour, faults by kind, games lost by a forbidden move, move
+    times."""
     out = {}
     for i, p in enumerate(players):
         wld = {"all": [0, 0, 0], "black": [0, 0, 0], "white": [0, 0, 0]}
         faults = dict.fromkeys(pbrain.FAULTS, 0)
-        times = []
+        times, forbidden = [], 0
         for r in records:
             colour = 1 if r["black"] == i else 2
+            forbidden += colour == 1 and "forbidden" in r
             times += [m[3] for m in r["moves"] if m[2] == colour]
             if r.get("fault") and r["fault"]["engine"] == p.name:
                 faults[r["fault"]["kind"]] += 1
@@ -227,6 +237,7 @@ def tally(records, players):
                 wld[key][slot] += 1
         out[p.name] = {"command": p.command, "turn_ms": p.turn_ms, "match_ms": p.match_ms,
                        "wins_losses_draws": wld, "faults": faults,
+                       "forbidden": forbidden,
                        "median_ms": round(statistics.median(times), 1) if times else None,
                        "slowest_ms": round(max(times), 1) if times else None}
     return out
@@ -314,8 +325,9 @@ def summary_text(fig, match):
         lines.append("%s (%s, %d ms/move%s): +%d -%d =%d; black +%d -%d =%d; white +%d -%d =%d" % (
             name, e["command"], e["turn_ms"], ", match %d ms" % e["match_ms"] if e["match_ms"] else "",
             *w["all"], *w["black"], *w["white"]))
-        lines.append("  abnormal endings: %s; move time median %s ms, slowest %s ms" % (
-            faults, e["median_ms"], e["slowest_ms"]))
+        lines.append("  abnormal endings: %s; %smove time median %s ms, slowest %s ms" % (
+            faults, "lost by a forbidden move %d; " % e["forbidden"] if fig["rule"] & pbrain.RENJU else "",
+            e["median_ms"], e["slowest_ms"]))
     if "elo" in fig:
         elo = fig["elo"]
         unit = "opening pairs" if elo["model"] == "pentanomial" else "games"
@@ -342,9 +354,9 @@ def parse_args(argv):
     p.add_argument("--match1", type=int, help="ms per game of engine 1 (timeout_match, time_left)")
     p.add_argument("--match2", type=int, help="ms per game of engine 2")
     p.add_argument("--size", type=int, default=15)
-    p.add_argument("--rule", type=int, choices=(0, 1), default=0, help="0 free-style, 1 exact five")
+    p.add_argument("--rule", type=int, default=0, help="INFO rule: 0 free-style, 1 exact five, 4 renju")
     p.add_argument("--max-memory", type=int, help="INFO max_memory in bytes (default: not sent)")
-    p.add_argument("--openings", help="opening list (default: the repository's list for the size)")
+    p.add_argument("--openings", help="opening list (default: the repository's list for the size, or for renju)")
     p.add_argument("--symmetries", action="store_true", help="play every distinct image of each opening")
     p.add_argument("--games", type=int, help="at most this many games")
     p.add_argument("--concurrency", type=int, choices=(1, 2), default=1)
@@ -353,6 +365,7 @@ def parse_args(argv):
     p.add_argument("--json", help="write the figures to this file")
     p.add_argument("--quiet", action="store_true", help="no progress lines")
     args = p.parse_args(argv)
+    pbrain.check_rules(p, [args.rule])
     if min(args.time1, args.time2) < 1 or any(m is not None and m < 1 for m in (args.match1, args.match2)):
         p.error("times must be positive")
     if args.sprt and not (0 < args.sprt[2] < 1 and 0 < args.sprt[3] < 1 and args.sprt[0] < args.sprt[1]):
@@ -375,7 +388,7 @@ def engine_names(args):
 
 def main(argv):
     args = parse_args(argv)
-    openings = pbrain.load_opening_file(args.openings or pbrain.default_opening_file(args.size))
+    openings = pbrain.load_opening_file(args.openings or pbrain.default_opening_file(args.size, args.rule))
     games = schedule(openings, args.size, args.symmetries, args.games)
     if not games:
         print("no opening of the list fits a %dx%d board" % (args.size, args.size), file=sys.stderr)

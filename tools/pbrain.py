@@ -13,6 +13,9 @@ faults alike and give a move the same time:
   that is neither a move nor MESSAGE/DEBUG).
 - ABOUT, sent once per process before its first START, names the engine, and its name
   picks the budget rule the engine plans its moves by (budget_ms).
+- The game is judged by the INFO rule bits (judge): under renju (bit 4) a forbidden move
+  by black (renju.py) ends the game as black's loss. That is an ending of the game, as a
+  five is, not a fault.
 
 Python 3 standard library only.
 """
@@ -24,6 +27,8 @@ import shlex
 import subprocess
 import threading
 import time
+
+import renju
 
 MOVE_LINE = re.compile(r"^(-?\d+),(-?\d+)$")
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -138,9 +143,25 @@ def load_openings(folder):
             for opening in load_opening_file(os.path.join(folder, name))]
 
 
-def default_opening_file(size):
-    """The list made for the board: the 15 x 15 one keeps only lines that fit it."""
-    name = "piskvork_openings_15.txt" if size == 15 else "piskvork_openings.txt"
+RENJU_OPENINGS = "renju_openings_26.txt"
+
+
+def openings_for_rule(folder, rule):
+    """The openings of a game under rule: the folder's renju list under renju (when it has
+    one), else every list of the folder."""
+    renju_list = os.path.join(folder, RENJU_OPENINGS)
+    if rule & RENJU and os.path.exists(renju_list):
+        return load_opening_file(renju_list)
+    return load_openings(folder)
+
+
+def default_opening_file(size, rule=0):
+    """The list made for the game: the renju openings under renju, else the list for the
+    board (the 15 x 15 one keeps only lines that fit it)."""
+    if rule & RENJU:
+        name = RENJU_OPENINGS
+    else:
+        name = "piskvork_openings_15.txt" if size == 15 else "piskvork_openings.txt"
     return os.path.join(DEFAULT_OPENINGS, name)
 
 
@@ -211,11 +232,33 @@ class Board:
 
 
 
-def judge(board, x, y, exact):
-    """After the stone on (x, y): "five" when it won, "full board" for a draw, None to go on."""
-    if board.makes_five(x, y, exact):
+EXACT_FIVE = 1  # INFO rule bits
+RENJU = 4
+JUDGED_RULE_BITS = EXACT_FIVE | RENJU
+
+
+def judge(board, x, y, rule):
+    """After the stone on (x, y), by the INFO rule bits: "five" when it won, a shape of
+    renju.FORBIDDEN when black lost by it, "full board" for a draw, None to go on.
+
+    0 is free-style (five or more wins), bit 1 alone exact five for both (six or more wins
+    nothing), bit 4 renju (white wins with five or more, black with exactly five, and
+    black's forbidden moves lose; a five wins all the same)."""
+    black = board.cells[y][x] == 1
+    if rule & RENJU and black:
+        shape = renju.black_move(board.cells, x, y)
+        if shape is not None:
+            return shape
+    elif board.makes_five(x, y, exact=bool(rule & EXACT_FIVE) and not rule & RENJU):
         return "five"
     return "full board" if board.full() else None
+
+
+def check_rules(parser, rules):
+    """Stops the argparse parser on a rule with a bit the judge does not play."""
+    for rule in rules:
+        if rule < 0 or rule & ~JUDGED_RULE_BITS:
+            parser.error("rule %d: the judge plays 0 (free-style) and the bits 1 (exact five) and 4 (renju)" % rule)
 
 
 def info_lines(rule, turn_ms, match_ms, max_memory):
@@ -359,12 +402,13 @@ def check_legal(board, x, y):
 
 
 class Game:
-    """One game from the opening stones to a five, a full board, move_cap moves or the stop
-    event. engines maps colour to a running process for each player, or is None: then the
-    game starts a fresh pair and ends them.
+    """One game from the opening stones to a five, a forbidden move, a full board, move_cap
+    moves or the stop event. engines maps colour to a running process for each player, or
+    is None: then the game starts a fresh pair and ends them.
 
     The result (play): winner (colour, 0 for a draw, None when stopped), reason, fault
-    (kind, colour, detail) or None, moves [(x, y, colour, ms)]. records has a dict per
+    (kind, colour, detail) or None, forbidden (the shape of black's last move when it lost
+    by it, else None), moves [(x, y, colour, ms)]. records has a dict per
     move with its limit, the engine's budget and deadline, and for a move past its limit
     the MESSAGE lines that came before it. time_left_ms fixes the time left sent before
     every move (None: the match time not yet used, when there is a match time)."""
@@ -377,7 +421,8 @@ class Game:
         self.board = Board(size, stones)
         self.used_ms = {1: 0.0, 2: 0.0}
         self.moves, self.records = [], []
-        self.outcome = {"winner": None, "reason": "match stopped", "fault": None, "moves": self.moves}
+        self.outcome = {"winner": None, "reason": "match stopped", "fault": None, "forbidden": None,
+                        "moves": self.moves}
 
     def play(self):
         colour = 1
@@ -396,7 +441,7 @@ class Game:
                 ending = self.move(colour, colour not in told)
                 told.add(colour)
                 if ending:
-                    self.outcome.update(winner=colour if ending == "five" else 0, reason=ending)
+                    self.end(colour, ending)
                     break
         except Fault as f:
             name = self.players[colour].name
@@ -408,6 +453,14 @@ class Game:
                     engine.close(timeout=2)
         return self.outcome
 
+    def end(self, colour, ending):
+        """The result of a game that the last move (by colour) ended, as judge named it."""
+        if ending in renju.FORBIDDEN:
+            x, y = self.board.stones[-1]
+            self.outcome.update(winner=3 - colour, reason="forbidden: %s at %d,%d" % (ending, x, y), forbidden=ending)
+        else:
+            self.outcome.update(winner=colour if ending == "five" else 0, reason=ending)
+
     def time_left(self, colour):
         if self.fixed_time_left is not None:
             return self.fixed_time_left
@@ -415,7 +468,7 @@ class Game:
         return max(0, int(match_ms - self.used_ms[colour])) if match_ms else None
 
     def move(self, colour, first):
-        """One request and its reply, judged: "five", "full board" or None."""
+        """One request and its reply, judged (judge's ending, or None)."""
         player, engine = self.players[colour], self.engines[colour]
         left = self.time_left(colour)
         lines = [] if left is None else ["INFO time_left %d" % left]
@@ -436,7 +489,7 @@ class Game:
                              "threat": self.board.last_run() >= 3, "report": report if ms > limit else []})
         check_legal(self.board, x, y)
         self.board.place(x, y)
-        return judge(self.board, x, y, self.rule != 0)
+        return judge(self.board, x, y, self.rule)
 
 
 def play_game(players, size, rule, stones, max_memory=None, stop=None):

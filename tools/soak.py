@@ -9,7 +9,12 @@ them: overrun, a move past its limit plus the margin, and memory, the resident m
 or over the limit of the game (INFO max_memory, or 40 MiB when none was sent). Exits 1
 when anything failed.
 
+Under a renju rule (bit 4, e.g. --rules 0,1,4) the games start from the renju openings of
+the folder, and a forbidden move by black ends its game as black's loss: counted per
+engine (forbidden_moves), not a fault.
+
   tools/soak.py --games 500 --sizes 9-24 --turn-ms 100
+  tools/soak.py --games 100 --sizes 15 --rules 4
   tools/soak.py --engine1 build/release/pbrain-korvane --engine2 "wine pbrain-korvane.exe"
 """
 
@@ -58,7 +63,9 @@ def parse_args(argv):
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--json", help="write the figures to this file")
     p.add_argument("--quiet", action="store_true")
-    return p.parse_args(argv)
+    args = p.parse_args(argv)
+    pbrain.check_rules(p, args.rules)
+    return args
 
 
 class Players:
@@ -105,6 +112,7 @@ class Tally:
         self.faults = []  # (kind, text)
         self.records = []  # one dict per engine move
         self.peak_rss_kib = {}  # memory setting -> highest VmRSS seen in its games
+        self.forbidden = {}  # engine -> games it lost by a forbidden move
 
     def fault(self, kind, text):
         self.faults.append((kind, text))
@@ -136,6 +144,8 @@ def play(args, tally, engines, size, rule, memory, stones):
     if outcome["fault"]:
         kind, colour, detail = outcome["fault"]
         tally.fault(kind, "%s: %s" % (where(players[colour].name, len(game.board.stones)), detail))
+    if outcome["forbidden"]:
+        tally.forbidden[players[1].name] = tally.forbidden.get(players[1].name, 0) + 1
     limit = NO_INFO_LIMIT_KIB if memory is None else memory // 1024
     for engine in engines.values():
         peak = engine.peak_rss_kib
@@ -147,7 +157,7 @@ def play(args, tally, engines, size, rule, memory, stones):
 
 
 def run(args):
-    openings = pbrain.load_openings(args.openings)
+    openings = {rule: pbrain.openings_for_rule(args.openings, rule) for rule in set(args.rules)}
     players = Players([args.engine1 or args.engine, args.engine2 or args.engine])
     tally = Tally()
     rng = random.Random(args.seed)
@@ -156,7 +166,7 @@ def run(args):
         size, rule, memory = schedule(args, index)
         prepare_players(players, rule, memory, last_rule)
         last_rule = rule
-        fitting = [s for s in (pbrain.place_opening(o, size) for o in openings) if s]
+        fitting = [s for s in (pbrain.place_opening(o, size) for o in openings[rule]) if s]
         stones = rng.choice(fitting) if fitting else []
         black, white = players.procs if index % 2 == 0 else players.procs[::-1]
         tally.games += 1
@@ -187,6 +197,7 @@ def summary(tally, exit_codes, seconds):
         "memory_over_limit": tally.count("memory"),
         "peak_rss_kib": tally.peak_rss_kib,
         "unexpected_lines": tally.count("bad-line"),
+        "forbidden_moves": tally.forbidden,
         "exit_codes": sorted(set(str(c) for c in exit_codes)),
         "seconds": round(seconds, 1),
     }

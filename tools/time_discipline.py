@@ -9,7 +9,8 @@ third of the time left, Korvane Pro a fifteenth). The budget is the engine's own
 rule of the name in its ABOUT reply (pbrain.budget_ms; an engine not known there gets the
 limit a manager gives it). Each configuration plays games until it has its quota of
 moves. Moves are told apart as threat (the last stone made a row of three or more) or
-quiet. A fault (pbrain.FAULTS) is reported and its pair of processes replaced.
+quiet. A fault (pbrain.FAULTS) is reported and its pair of processes replaced. --rule 4
+plays renju games from the renju openings (a forbidden move ends its game, no fault).
 
   tools/time_discipline.py --engine build/release/pbrain-korvane --json before.json
 """
@@ -37,10 +38,13 @@ def parse_args(argv):
     p.add_argument("--limits", default="100,1000,5000", help="per-move limits in ms")
     p.add_argument("--scale", type=float, default=1.0, help="multiplies the move quotas")
     p.add_argument("--max-memory", type=int, default=None, help="INFO max_memory for every game")
+    p.add_argument("--rule", type=int, default=0, help="INFO rule (4: renju, from the renju openings)")
     p.add_argument("--openings", default=pbrain.DEFAULT_OPENINGS)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--json", help="write every move record to this file")
-    return p.parse_args(argv)
+    args = p.parse_args(argv)
+    pbrain.check_rules(p, [args.rule])
+    return args
 
 
 def measure(args, turn_ms, size, binding, openings, rng):
@@ -54,7 +58,7 @@ def measure(args, turn_ms, size, binding, openings, rng):
         engines = engines or {c: pbrain.EngineProcess(args.engine, "engine%d" % c, sample_ms=None) for c in (1, 2)}
         players = {c: pbrain.Player(e.name, e.command, turn_ms, 1000 * turn_ms) for c, e in engines.items()}
         # Later stones of a game come after a few moves: varied, often tactical positions.
-        game = pbrain.Game(players, engines, size, 0, rng.choice(fitting), max_memory=args.max_memory,
+        game = pbrain.Game(players, engines, size, args.rule, rng.choice(fitting), max_memory=args.max_memory,
                            time_left_ms=3 * turn_ms // 2 if binding else None,
                            move_cap=min(quota - len(records), 12))
         outcome = game.play()
@@ -83,7 +87,7 @@ def describe(records):
 
 def main(argv):
     args = parse_args(argv)
-    openings = pbrain.load_openings(args.openings)
+    openings = pbrain.openings_for_rule(args.openings, args.rule)
     rng = random.Random(args.seed)
     records, failures = [], []
     began = time.monotonic()

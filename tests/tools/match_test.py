@@ -2,6 +2,9 @@
 """The game driver the tools share, the match tool's judge and figures; faulty engines are
 small scripts written here."""
 
+import contextlib
+import io
+import json
 import os
 import sys
 import tempfile
@@ -14,10 +17,12 @@ import soak  # noqa: E402
 
 # scan: the first free point, after a MESSAGE and a DEBUG line; occupy: always 7,7;
 # talk: a MESSAGE line, then a line that is no move; quit: exits; mute: never moves;
-# pro: plays as scan and names itself Korvane Pro. Only pro answers ABOUT.
+# pro: plays as scan and names itself Korvane Pro; moves x,y;x,y...: those, then none.
+# Only pro answers ABOUT.
 FAKE_ENGINE = r'''
 import sys
 mode, taken, size, board = sys.argv[1], set(), 15, False
+script = sys.argv[2].split(";") if mode == "moves" else []
 def say(*lines):
     sys.stdout.write("".join(line + "\n" for line in lines))
     sys.stdout.flush()
@@ -30,6 +35,8 @@ def move():
         sys.exit(0)
     if mode == "mute":
         return
+    if mode == "moves":
+        return say(script.pop(0)) if script else None
     x, y = next((x, y) for y in range(size) for x in range(size) if (x, y) not in taken)
     taken.add((x, y))
     say("MESSAGE thinking", "DEBUG 1", "%d,%d" % (x, y))
@@ -69,13 +76,13 @@ class JudgeTest(unittest.TestCase):
     def test_five_wins_and_six_only_under_free_style(self):
         white = [(0, 9), (2, 9), (4, 9), (6, 9), (8, 9)]
         five = pbrain.Board(15, row([(0, 0), (1, 0), (2, 0), (3, 0), (4, 0)], white[:4]))
-        self.assertEqual(pbrain.judge(five, 4, 0, exact=True), "five")
+        self.assertEqual(pbrain.judge(five, 4, 0, rule=1), "five")
         four = pbrain.Board(15, row([(0, 0), (1, 0), (3, 0), (4, 0)], white[:3]))
-        self.assertIsNone(pbrain.judge(four, 4, 0, exact=False))
+        self.assertIsNone(pbrain.judge(four, 4, 0, rule=0))
         # The last stone joins two rows into six.
         six = pbrain.Board(15, row([(0, 0), (1, 0), (2, 0), (4, 0), (5, 0), (3, 0)], white))
-        self.assertIsNone(pbrain.judge(six, 3, 0, exact=True))
-        self.assertEqual(pbrain.judge(six, 3, 0, exact=False), "five")
+        self.assertIsNone(pbrain.judge(six, 3, 0, rule=1))
+        self.assertEqual(pbrain.judge(six, 3, 0, rule=0), "five")
 
     def test_full_board_draws_unless_the_last_stone_makes_five(self):
         # 5 x 5: black's last stone, on the last free point, completes the top row.
@@ -83,9 +90,9 @@ class JudgeTest(unittest.TestCase):
         cells = {c: [(x, y) for y in range(1, 5) for x in range(5) if pattern[y][x] == c] for c in "BW"}
         board = pbrain.Board(5, row([(x, 0) for x in range(4)] + cells["B"] + [(4, 0)], cells["W"]))
         self.assertTrue(board.full())
-        self.assertEqual(pbrain.judge(board, 4, 0, exact=True), "five")
+        self.assertEqual(pbrain.judge(board, 4, 0, rule=1), "five")
         board.cells[0][0] = 2  # the same last stone, but the top row is broken
-        self.assertEqual(pbrain.judge(board, 4, 0, exact=True), "full board")
+        self.assertEqual(pbrain.judge(board, 4, 0, rule=1), "full board")
 
 
 class ScheduleTest(unittest.TestCase):
@@ -96,8 +103,15 @@ class ScheduleTest(unittest.TestCase):
         self.assertEqual([g["black"] for g in games[:2]], [0, 1])
         self.assertEqual(len(match.schedule(openings, 15, True, None)), 2 * 2 * 8)
 
+    def test_renju_games_start_from_the_26_renju_openings(self):
+        openings = pbrain.load_opening_file(pbrain.default_opening_file(15, pbrain.RENJU))
+        self.assertEqual((len(openings), {len(o) for o in openings}), (26, {3}))
+        self.assertEqual(len(match.schedule(openings, 15, True, None)), 2 * 184)
 
-class FaultTest(unittest.TestCase):
+
+class FakeEngineTest(unittest.TestCase):
+    """Runs FAKE_ENGINE from a folder of its own."""
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
@@ -111,6 +125,9 @@ class FaultTest(unittest.TestCase):
 
     def command(self, mode):
         return "%s %s %s" % (sys.executable, self.script, mode)
+
+
+class FaultTest(FakeEngineTest):
 
     def play(self, black, white, size=15, stones=((7, 7), (8, 7), (8, 10)), turn_ms=1000):
         players = {c: match.Player(mode, self.command(mode), turn_ms) for c, mode in ((1, black), (2, white))}
@@ -144,6 +161,59 @@ class FaultTest(unittest.TestCase):
         game = self.play("scan", "scan", size=4, stones=())
         self.assertEqual((game["winner"], game["reason"], game["fault"], len(game["moves"])),
                          (0, "full board", None, 16))
+
+
+# Black on 0,0 1,0 2,-2 2,-1 from the centre, white far away: a black stone on 2,0 (9,7 on
+# 15 x 15) makes two open threes, a row and a column.
+DOUBLE_THREE_OPENING = "0,0, -7,-7, 1,0, -7,-5, 2,-2, -7,-3, 2,-1, -7,-1\n"
+
+
+class RenjuGameTest(FakeEngineTest):
+    """Black plays the double three: under renju the tools end the game there, a loss that
+    is no fault."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.openings = os.path.join(cls.folder.name, "openings.txt")
+        with open(cls.openings, "w") as f:
+            f.write(DOUBLE_THREE_OPENING)
+        cls.stones = pbrain.place_opening(pbrain.load_opening_file(cls.openings)[0], 15)
+
+    def test_match_counts_forbidden_endings_apart_from_faults(self):
+        # Each engine is black once and plays 9,7 at once.
+        out = os.path.join(self.folder.name, "match")
+        figures = os.path.join(self.folder.name, "match.json")
+        with contextlib.redirect_stdout(io.StringIO()):
+            code = match.main(["--engine1", self.command("moves 9,7"), "--engine2", self.command("moves 9,7"),
+                               "--rule", "4", "--openings", self.openings, "--out", out, "--json", figures,
+                               "--quiet"])
+        self.assertEqual(code, 0)
+        with open(figures) as f:
+            engines = json.load(f)["engines"]
+        for e in engines.values():
+            self.assertEqual((e["forbidden"], e["wins_losses_draws"]["black"]), (1, [0, 1, 0]))
+            self.assertEqual(sum(e["faults"].values()), 0)
+        with open(os.path.join(out, "game-0001.txt")) as f:
+            self.assertIn("wins, forbidden: double three at 9,7", f.read())
+
+    def test_the_same_move_goes_on_without_renju(self):
+        players = {c: pbrain.Player("p%d" % c, self.command("moves 9,7"), 1000) for c in (1, 2)}
+        game = pbrain.Game(players, None, 15, pbrain.EXACT_FIVE, self.stones, move_cap=1)
+        self.assertEqual((game.play()["reason"], game.moves[0][:2]), ("move cap", (9, 7)))
+
+    def test_soak_counts_a_forbidden_move_and_finds_no_fault(self):
+        args = soak.parse_args(["--rules", "4", "--quiet"])
+        tally = soak.Tally()
+        engines = {c: pbrain.EngineProcess(self.command("moves 9,7"), "engine%d" % c) for c in (1, 2)}
+        try:
+            self.assertEqual(soak.play(args, tally, engines, 15, 4, None, self.stones)[0], 2)
+        finally:
+            for e in engines.values():
+                e.close(timeout=2)
+        self.assertEqual((tally.forbidden, tally.faults), ({"engine1": 1}, []))
+        with self.assertRaises(SystemExit), contextlib.redirect_stderr(io.StringIO()):  # a rule not judged
+            soak.parse_args(["--rules", "0,8", "--quiet"])
 
 
 class BudgetTest(unittest.TestCase):
