@@ -123,7 +123,8 @@ class Tally:
 
 def play(args, tally, engines, size, rule, memory, stones):
     """One game between the running engines (colour -> process), its findings added to the
-    tally: the winner (0 for a draw, None when a fault ended the game) and the stones."""
+    tally: the winner (0 for a draw, None when a fault ended the game), the stones and how
+    it ended."""
     turn_ms, match_ms = args.turn_ms, args.match_ms or 300 * args.turn_ms
     players = {c: pbrain.Player(e.name, e.command, turn_ms, match_ms) for c, e in engines.items()}
     for engine in engines.values():
@@ -153,13 +154,14 @@ def play(args, tally, engines, size, rule, memory, stones):
         if peak >= limit:
             tally.fault("memory", "%s: VmRSS %d KiB, limit %d KiB" % (
                 where(engine.name, len(game.board.stones)), peak, limit))
-    return None if outcome["fault"] else outcome["winner"], len(game.board.stones)
+    return None if outcome["fault"] else outcome["winner"], len(game.board.stones), outcome["reason"]
 
 
 def run(args):
     openings = {rule: pbrain.openings_for_rule(args.openings, rule) for rule in set(args.rules)}
     players = Players([args.engine1 or args.engine, args.engine2 or args.engine])
     tally = Tally()
+    tally.forbidden = {p.name: 0 for p in players.procs}
     rng = random.Random(args.seed)
     last_rule = None
     for index in range(args.games):
@@ -170,14 +172,14 @@ def run(args):
         stones = rng.choice(fitting) if fitting else []
         black, white = players.procs if index % 2 == 0 else players.procs[::-1]
         tally.games += 1
-        result, placed = play(args, tally, {1: black, 2: white}, size, rule, memory, stones)
+        result, placed, reason = play(args, tally, {1: black, 2: white}, size, rule, memory, stones)
         tally.results[{None: "aborted", 0: "draw", 1: "black", 2: "white"}[result]] += 1
         if result is None:
             for i in range(len(players.procs)):
                 players.renew(i)
         if not args.quiet:
-            print("game %d: size %d rule %d, %d stones, %s" % (index + 1, size, rule, placed, {
-                None: "aborted", 0: "draw", 1: "black wins", 2: "white wins"}[result]), flush=True)
+            print("game %d: size %d rule %d, %d stones, %s (%s)" % (index + 1, size, rule, placed, {
+                None: "aborted", 0: "draw", 1: "black wins", 2: "white wins"}[result], reason), flush=True)
     players.close()
     return tally, players.exit_codes
 
