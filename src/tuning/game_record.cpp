@@ -5,6 +5,8 @@
 #include <fstream>
 #include <istream>
 
+#include "engine/text_words.h"
+
 namespace korvane {
 
 namespace {
@@ -80,15 +82,9 @@ int parseResult(std::string_view word) {
     fail("the line ends without a result (1-0, 0-1 or 1/2)");
 }
 
-std::vector<std::string_view> splitWords(std::string_view line) {
+std::vector<std::string_view> wordsOf(std::string_view line) {
     std::vector<std::string_view> words;
-    for (size_t at = 0; at < line.size();) {
-        const size_t start = line.find_first_not_of(" \t\r", at);
-        if (start == std::string_view::npos) break;
-        const size_t stop = std::min(line.find_first_of(" \t\r", start), line.size());
-        words.push_back(line.substr(start, stop - start));
-        at = stop;
-    }
+    splitWords(line, words);
     return words;
 }
 
@@ -110,7 +106,7 @@ std::string formatGame(const RecordedGame& game) {
 }
 
 RecordedGame parseGame(std::string_view line) {
-    const std::vector<std::string_view> words = splitWords(line);
+    const std::vector<std::string_view> words = wordsOf(line);
     if (words.size() < 4) fail("a game needs a size, a rule, a '/' and a result");
     RecordedGame game;
     std::string_view word = words[0];
@@ -146,7 +142,7 @@ std::vector<RecordedGame> readGames(std::istream& in, const std::string& name) {
         const size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#') continue;
         try {
-            const std::vector<std::string_view> words = splitWords(line);
+            const std::vector<std::string_view> words = wordsOf(line);
             if (words[0] == kGameFileHeader.substr(0, kGameFileHeader.find(' '))) {
                 if (words.size() != 2 || words[1] != kGameFileHeader.substr(words[0].size() + 1))
                     fail("unknown format '" + line.substr(start) + "', expected '" +

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_words.h"
+
 namespace korvane {
 
 void extractFeatures(const Board& board, int rule, int self, PositionFeatures& out) {
@@ -93,16 +95,8 @@ private:
         std::string_view text = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         ++line;
-        words.clear();
         used = 0;
-        text = text.substr(0, text.find('#'));
-        for (size_t at = 0; at < text.size();) {
-            const size_t start = text.find_first_not_of(" \t\r", at);
-            if (start == std::string_view::npos) break;
-            const size_t stop = std::min(text.find_first_of(" \t\r", start), text.size());
-            words.push_back(text.substr(start, stop - start));
-            at = stop;
-        }
+        splitWords(text.substr(0, text.find('#')), words);
     }
 
     std::string_view rest;
