@@ -67,15 +67,15 @@ void softmax(std::vector<double>& logits) {
 class Adam {
 public:
     explicit Adam(size_t n) : moment(n), square(n) {}
-    void step(std::vector<double>& w, std::vector<double>& gradient, const FitOptions& o) {
+    void step(std::vector<double>& w, std::vector<double>& gradient, double rate, double l2) {
         constexpr double kBeta1 = 0.9, kBeta2 = 0.999, kEpsilon = 1e-8;
         ++t;
         const double c1 = 1 - std::pow(kBeta1, t), c2 = 1 - std::pow(kBeta2, t);
         for (size_t i = 0; i < w.size(); ++i) {
-            const double g = gradient[i] + o.l2 * w[i];
+            const double g = gradient[i] + l2 * w[i];
             moment[i] = kBeta1 * moment[i] + (1 - kBeta1) * g;
             square[i] = kBeta2 * square[i] + (1 - kBeta2) * g * g;
-            w[i] -= o.rate * (moment[i] / c1) / (std::sqrt(square[i] / c2) + kEpsilon);
+            w[i] -= rate * (moment[i] / c1) / (std::sqrt(square[i] / c2) + kEpsilon);
             gradient[i] = 0;
         }
     }
@@ -88,8 +88,8 @@ private:
 // Seeded mini-batch Adam over the samples `use` accepts; `addGradient` adds one sample's
 // gradient (already divided by the batch size) to the vector.
 template <typename Use, typename AddGradient>
-void fitBatches(const TrainingSet& set, const FitOptions& o, std::vector<double>& weights, Use use,
-                AddGradient addGradient) {
+void fitBatches(const TrainingSet& set, const FitOptions& o, StepSize step,
+                std::vector<double>& weights, Use use, AddGradient addGradient) {
     std::vector<uint32_t> order;
     for (uint32_t i = 0; i < set.samples.size(); ++i)
         if (use(set.samples[i])) order.push_back(i);
@@ -103,7 +103,7 @@ void fitBatches(const TrainingSet& set, const FitOptions& o, std::vector<double>
             const double share = 1.0 / double(end - start);
             for (size_t k = start; k < end; ++k)
                 addGradient(set.samples[order[k]], share, weights, gradient);
-            adam.step(weights, gradient, o);
+            adam.step(weights, gradient, step.rate, step.l2);
         }
     }
 }
@@ -131,7 +131,9 @@ Scores scoreWith(const TrainingSet& set, double scale, double lambda, ValueLogit
     std::vector<double> logits;
     for (const TrainingSample& s : set.samples) {
         if (s.hasValue) {
-            r.valueLoss += crossEntropy(valueTarget(s, scale, lambda), valueLogit(s));
+            const double target = valueTarget(s, scale, lambda);
+            r.valueLoss += crossEntropy(target, valueLogit(s));
+            r.searchLoss += crossEntropy(target, s.searchValue / scale);
             ++r.valuePositions;
         }
         if (s.best < 0) continue;
@@ -147,7 +149,7 @@ Scores scoreWith(const TrainingSet& set, double scale, double lambda, ValueLogit
     }
     const double v = double(std::max<size_t>(r.valuePositions, 1));
     const double p = double(std::max<size_t>(r.policyPositions, 1));
-    r.valueLoss /= v;
+    r.valueLoss /= v, r.searchLoss /= v;
     r.policyLoss /= p, r.top1 /= p, r.top3 /= p, r.handTop1 /= p, r.handTop3 /= p;
     return r;
 }
@@ -254,7 +256,8 @@ FloatModel::FloatModel() : value(kValueWeights), policy(kPolicyWeights) {}
 void fitValue(const TrainingSet& set, const FitOptions& options, FloatModel& model) {
     const double scale = model.scale;
     fitBatches(
-        set, options, model.value, [](const TrainingSample& s) { return s.hasValue; },
+        set, options, options.value, model.value,
+        [](const TrainingSample& s) { return s.hasValue; },
         [&](const TrainingSample& s, double share, const std::vector<double>& w,
             std::vector<double>& g) {
             const double error = share * (logistic(floatValueLogit(set, s, w)) -
@@ -271,7 +274,8 @@ void fitValue(const TrainingSet& set, const FitOptions& options, FloatModel& mod
 void fitPolicy(const TrainingSet& set, const FitOptions& options, FloatModel& model) {
     std::vector<double> p;
     fitBatches(
-        set, options, model.policy, [](const TrainingSample& s) { return s.best >= 0; },
+        set, options, options.policy, model.policy,
+        [](const TrainingSample& s) { return s.best >= 0; },
         [&](const TrainingSample& s, double share, const std::vector<double>& w,
             std::vector<double>& g) {
             floatPolicyLogits(set, s, w, p);

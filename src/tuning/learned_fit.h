@@ -59,10 +59,18 @@ private:
 // them (at least one when there are two or more).
 std::vector<bool> heldOutGames(size_t count, double fraction, uint64_t seed);
 
+// Adam's step and the weight decay per step on every weight (in logits).
+struct StepSize {
+    double rate;
+    double l2;
+};
+
 struct FitOptions {
     double lambda = 0.6;  // the weight of the game's result in the value target
-    double l2 = 1e-4;     // per step, on every weight (in logits)
-    double rate = 0.01;   // Adam's step
+    // The value's many rare classes and threat states take small, damped steps; the move
+    // order sees every cell of a position and takes larger ones.
+    StepSize value{0.001, 1e-3};
+    StepSize policy{0.01, 1e-4};
     int epochs = 20;
     int batch = 256;
     uint64_t seed = 1;
@@ -87,6 +95,7 @@ LearnedTables quantise(const FloatModel& model);
 
 struct Scores {
     double valueLoss = 0;   // mean cross-entropy against the blended target
+    double searchLoss = 0;  // the same of the search value itself, for comparison
     double policyLoss = 0;  // mean cross-entropy of the softmax against the best move
     double top1 = 0;        // share of positions whose best move is ordered first
     double top3 = 0;

@@ -5,8 +5,9 @@
 //   --holdout F    the share of the games held out for validation (default 0.05)
 //   --epochs N     passes over the training positions (default 20)
 //   --lambda L     the weight of the game's result in the value target (default 0.6)
-//   --rate R       Adam's step (default 0.01)
-//   --l2 X         the weight decay per step (default 0.0001)
+//   --value-rate R, --value-l2 X    the value's Adam step and weight decay per step
+//                                  (default 0.001 and 0.001)
+//   --policy-rate R, --policy-l2 X  the move order's (default 0.01 and 0.0001)
 //   --batch N      positions per step (default 256)
 // One table set per rule (free-style, exact five); a rule without games gets zeros.
 #include <algorithm>
@@ -33,7 +34,9 @@ struct Arguments {
 [[noreturn]] void usage(const char* problem) {
     std::fprintf(stderr,
                  "korvane-train: %s\nusage: korvane-train [--out FILE] [--seed N] [--holdout F] "
-                 "[--epochs N] [--lambda L] [--rate R] [--l2 X] [--batch N] GAME-FILE...\n",
+                 "[--epochs N] [--lambda L] [--value-rate R] [--value-l2 X] [--policy-rate R] "
+                 "[--policy-l2 X] [--batch N] "
+                 "GAME-FILE...\n",
                  problem);
     std::exit(2);
 }
@@ -65,10 +68,14 @@ Arguments parseArguments(int argc, char** argv) {
             a.fit.epochs = int(number(v, 0, 100000));
         else if (arg == "--lambda")
             a.fit.lambda = number(v, 0, 1);
-        else if (arg == "--rate")
-            a.fit.rate = number(v, 0, 10);
-        else if (arg == "--l2")
-            a.fit.l2 = number(v, 0, 10);
+        else if (arg == "--value-rate")
+            a.fit.value.rate = number(v, 0, 10);
+        else if (arg == "--value-l2")
+            a.fit.value.l2 = number(v, 0, 10);
+        else if (arg == "--policy-rate")
+            a.fit.policy.rate = number(v, 0, 10);
+        else if (arg == "--policy-l2")
+            a.fit.policy.l2 = number(v, 0, 10);
         else if (arg == "--batch")
             a.fit.batch = int(number(v, 1, 1e6));
         else
@@ -88,32 +95,34 @@ void report(const char* what, const Scores& s) {
 
 // Fits one rule's tables; returns them.
 LearnedTables fitRule(int rule, const std::vector<RecordedGame>& games, const Arguments& a) {
+    if (games.empty()) {
+        std::printf("rule %d: no games, the tables stay zero\n", rule);
+        return quantise(FloatModel());
+    }
     const std::vector<bool> held = heldOutGames(games.size(), a.holdout, a.fit.seed);
     TrainingSet train, validation;
     SampleCollector collector;
     for (size_t i = 0; i < games.size(); ++i)
         collector.collect(games[i], held[i] ? validation : train);
     FloatModel model;
-    const FloatModel untrained;
     std::printf("rule %d: %zu games (%zu held out), %zu training positions, %zu held-out\n", rule,
                 games.size(), size_t(std::count(held.begin(), held.end(), true)),
                 train.samples.size(), validation.samples.size());
-    if (!train.samples.empty()) {
-        model.scale = fitSearchScale(train);
-        fitValue(train, a.fit, model);
-        fitPolicy(train, a.fit, model);
-    }
+    model.scale = fitSearchScale(train);
+    fitValue(train, a.fit, model);
+    fitPolicy(train, a.fit, model);
     const LearnedTables tables = quantise(model);
     std::printf("  search-value scale %.1f\n", model.scale);
     report("training, fitted:", scoreFloat(train, model, a.fit.lambda));
-    FloatModel zero = untrained;
-    zero.scale = model.scale;
-    report("held out, untrained:", scoreFloat(validation, zero, a.fit.lambda));
+    FloatModel untrained;
+    untrained.scale = model.scale;
+    report("held out, untrained:", scoreFloat(validation, untrained, a.fit.lambda));
     report("held out, fitted:", scoreFloat(validation, model, a.fit.lambda));
     const Scores quantised = scoreTables(validation, tables, a.fit.lambda);
     report("held out, int16 tables:", quantised);
-    std::printf("  %-22s top-1 %.1f%%, top-3 %.1f%%\n",
-                "held out, Pro's order:", 100 * quantised.handTop1, 100 * quantised.handTop3);
+    std::printf("  %-22s value loss %.5f; Pro's cell order: top-1 %.1f%%, top-3 %.1f%%\n",
+                "held out, search:", quantised.searchLoss, 100 * quantised.handTop1,
+                100 * quantised.handTop3);
     return tables;
 }
 
