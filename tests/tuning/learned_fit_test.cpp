@@ -1,0 +1,98 @@
+#include "tuning/learned_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/ai.h"
+
+namespace korvane {
+namespace {
+
+// A game whose labels the model can learn: each side plays the cell with the greatest sum
+// of its shapes (twice its own, once the other side's; a function of the two classes)
+// three times in four, a random near cell otherwise, and the value is the reference
+// engine's evaluation.
+RecordedGame syntheticGame(AI& ai, uint64_t& seed, PositionFeatures& f) {
+    auto random = [&seed] {
+        return (seed = seed * 6364136223846793005ull + 1442695040888963407ull) >> 33;
+    };
+    RecordedGame game;
+    ai.limit = game.size + kBorder;
+    ai.resetGame();
+    game.opening = {{7, 7}};
+    ai.makeMove(kBorder + 7, kBorder + 7);
+    const CellClassTable& classes = cellClasses();
+    while (game.winner == 0 && ai.history.size() < 120) {
+        extractFeatures(ai, 0, ai.who, f);
+        int best = 0, bestScore = -1;
+        for (int i = 0; i < f.count; ++i) {
+            int score = 0;
+            for (int d = 0; d < 4; ++d)
+                score +=
+                    2 * classes.shapes[f.cells[i].self][d] + classes.shapes[f.cells[i].other][d];
+            if (score > bestScore) best = i, bestScore = score;
+        }
+        const int played = random() % 4 == 0 ? int(random() % uint64_t(f.count)) : best;
+        const CellFeature p = f.cells[played], b = f.cells[best];
+        game.moves.push_back(
+            {{p.x - kBorder, p.y - kBorder}, true, ai.evaluate(), {b.x - kBorder, b.y - kBorder}});
+        const int mover = ai.who;
+        const bool five = ai.cells[p.y][p.x].hasPattern(mover, Five);
+        ai.makeMove(p.x, p.y);
+        if (five) game.winner = mover;
+    }
+    return game;
+}
+
+struct FitRun {
+    Scores untrained, fitted, quantised;
+    std::unique_ptr<LearnedTables> tables;
+};
+
+FitRun trainOnce(const std::vector<RecordedGame>& games) {
+    const std::vector<bool> held = heldOutGames(games.size(), 0.2, 7);
+    EXPECT_EQ(std::count(held.begin(), held.end(), true), 12);
+    TrainingSet train, validation;
+    SampleCollector collector;
+    for (size_t i = 0; i < games.size(); ++i)
+        collector.collect(games[i], held[i] ? validation : train);
+    FitOptions options;
+    options.epochs = 6;
+    options.batch = 64;
+    FloatModel model;
+    model.scale = fitSearchScale(train);
+    FitRun run;
+    run.untrained = scoreFloat(validation, model, options.lambda);
+    fitValue(train, options, model);
+    fitPolicy(train, options, model);
+    run.fitted = scoreFloat(validation, model, options.lambda);
+    run.tables = std::make_unique<LearnedTables>(quantise(model));
+    run.quantised = scoreTables(validation, *run.tables, options.lambda);
+    return run;
+}
+
+TEST(LearnedFit, ATinyRunLowersTheHeldOutLossesAndRepeatsBitForBit) {
+    auto ai = std::make_unique<AI>();
+    auto features = std::make_unique<PositionFeatures>();
+    uint64_t seed = 3;
+    std::vector<RecordedGame> games;
+    for (int i = 0; i < 60; ++i) games.push_back(syntheticGame(*ai, seed, *features));
+
+    const FitRun first = trainOnce(games);
+    ASSERT_GT(first.untrained.valuePositions, 100u);
+    EXPECT_LT(first.fitted.valueLoss, first.untrained.valueLoss);
+    EXPECT_LT(first.fitted.policyLoss, first.untrained.policyLoss);
+    EXPECT_GT(first.fitted.top1, first.untrained.top1);
+    // The engine's integer arithmetic on the int16 tables agrees with the float model.
+    EXPECT_NEAR(first.quantised.valueLoss, first.fitted.valueLoss, 0.005);
+    EXPECT_NEAR(first.quantised.policyLoss, first.fitted.policyLoss, 0.01);
+
+    const FitRun second = trainOnce(games);
+    EXPECT_EQ(std::memcmp(first.tables.get(), second.tables.get(), sizeof(LearnedTables)), 0);
+}
+
+}  // namespace
+}  // namespace korvane
