@@ -10,7 +10,6 @@
 namespace korvane {
 
 AI::AI() {
-    limit = kBorder + 15;
     if (firstEngine) {
         ruleValue = 0;
         buildPatternTables(0);
@@ -18,10 +17,13 @@ AI::AI() {
         buildCellScore();
         firstEngine = false;
     }
-    reset();
-    makeZobristKeys(zobrist);
     if (!resizeHashTable(kDefaultHashEntries)) throw std::bad_alloc();
     resetGame();
+}
+
+void AI::resetGame() {
+    clearPosition();
+    clearHashTable();
 }
 
 bool AI::resizeHashTable(uint32_t entries) {

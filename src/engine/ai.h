@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/board/board.h"
-#include "engine/board/pattern_delta.h"
-#include "engine/board/scored_move.h"
+#include "engine/board/position.h"
+#include "engine/eval/evaluate.h"
 #include "engine/search/hash_entry.h"
 #include "engine/search/search_report.h"
 
 namespace korvane {
 
-inline constexpr int kWin = 10000;       // a win at the root; k plies deeper it is kWin - k
-inline constexpr int kDecided = 9900;    // magnitudes above this are proven results
-inline constexpr int kInfinity = 20000;  // the root window's bounds
 // The iterative deepening runs from kMinSearchDepth to at most kMaxSearchDepth.
 inline constexpr int kMinSearchDepth = 2;
 inline constexpr int kMaxSearchDepth = 60;
@@ -24,34 +20,18 @@ inline constexpr int kVctIteration = 4;
 // The depth budget of the three-threat search in those nodes.
 inline constexpr int kVctProofDepth = 20;
 
-// The engine: the board with the side to move, the histories and the position key,
-// the search state, the settings and the transposition table.
-class AI final : public Board {
+// The engine: the position with the search state, the settings and the transposition
+// table.
+class AI final : public Position {
 public:
     AI();
     AI(const AI&) = delete;
     AI& operator=(const AI&) = delete;
 
-    // True when (x, y) is inside the playing area and empty.
-    virtual bool isFree(int x, int y) const;
-
-    // Board state (new game, stones placed and taken back).
+    // A new game: an empty board and an empty table.
     void resetGame();
-    // Places a stone of colour `who` on the playable empty cell (x, y).
-    void makeMove(int x, int y);
-    // Removes the stone of the latest makeMove not yet undone; (x, y) is its cell.
-    void unmakeMove(int x, int y);
-    // Places the same stones again on an empty board, so that every code follows the
-    // current pattern tables (after a rule change).
-    void replayStones();
-    // Rebuilds every derived field from the stones alone and compares: true when equal.
-    bool isConsistent() const;
 
-    // Evaluation and board queries.
-    int evaluate() const;
-    void findPatternCell(int player, int key, ScoredMove& out) const;
-    void findFivePoint(int player, int historyIndex, ScoredMove& out) const;
-    void collectLineMoves(int player, int key, int historyIndex, LineMoveList& list) const;
+    int evaluate() const { return korvane::evaluate(*this); }
 
     // Search.
     void generateMoves(MoveList& list) const;
@@ -89,17 +69,6 @@ public:
     // The first empty cell in scan order: the answer when no candidate is near a stone.
     ScoredMove firstFreeCell() const;
 
-    // Side to move and history.
-    int32_t who = BLACK;
-    int32_t opp = WHITE;
-    int32_t xMin = 28, xMax = 4, yMin = 28, yMax = 4;
-    HistoryList history;
-    HistoryList boxHistory;
-    int32_t ply = 0;
-    int32_t maxPly = 0;
-    uint64_t zobrist[3][kGrid][kGrid];
-    uint64_t hashKey = 0;
-
     // Search state.
     MoveList rootMoves;
     ScoredMove bestMove{};
@@ -129,9 +98,6 @@ public:
     uint64_t saltCounter = 0;
 
 private:
-    void clearPosition();
-    void updateLines(int x, int y, PatternDelta delta);
-    void addNeighbours(int x, int y, int step);
     // Reads the clock on every period-th call and sets abortSearch past the deadline.
     void checkClock(int32_t& counter, int period);
     int threatCheck(int depth);

@@ -2,7 +2,7 @@
 
 #include "engine/ai.h"
 #include "engine/eval/cell_score.h"
-#include "engine/search/sort_moves.h"
+#include "engine/board/sort_moves.h"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/search/clock.h"
-#include "engine/search/sort_moves.h"
+#include "engine/board/sort_moves.h"
 
 namespace korvane {
 

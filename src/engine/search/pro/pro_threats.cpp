@@ -4,7 +4,7 @@
 #include "engine/search/clock.h"
 #include "engine/search/pro/four_cells.h"
 #include "engine/search/pro/pro_search.h"
-#include "engine/search/sort_moves.h"
+#include "engine/board/sort_moves.h"
 #include "engine/search/threat_steps.h"
 
 namespace korvane {

@@ -1,0 +1,15 @@
+#pragma once
+
+// The static evaluation of the reference engine and the tables it reads.
+
+#include "engine/board/position.h"
+#include "engine/eval/values.h"
+
+namespace korvane {
+
+// The side to move's value of `position` from the pattern counts and the current
+// weights: a proven win or loss where the counts show one, else the weighted sum kept
+// inside the undecided range.
+int evaluate(const Position& position);
+
+}  // namespace korvane
