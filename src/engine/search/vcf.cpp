@@ -1,5 +1,5 @@
-#include "engine/eval/cell_score.h"
 #include "engine/board/sort_moves.h"
+#include "engine/eval/cell_score.h"
 #include "engine/search/threat_steps.h"
 
 namespace korvane {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "engine/eval/cell_score.h"
 #include "engine/board/sort_moves.h"
+#include "engine/eval/cell_score.h"
 #include "engine/search/threat_steps.h"
 
 namespace korvane {

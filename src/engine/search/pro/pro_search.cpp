@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/search/clock.h"
 #include "engine/board/sort_moves.h"
+#include "engine/search/clock.h"
 
 namespace korvane {
 

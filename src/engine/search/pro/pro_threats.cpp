@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "engine/board/sort_moves.h"
 #include "engine/eval/cell_score.h"
 #include "engine/search/clock.h"
 #include "engine/search/pro/four_cells.h"
 #include "engine/search/pro/pro_search.h"
-#include "engine/board/sort_moves.h"
 #include "engine/search/threat_steps.h"
 
 namespace korvane {
