@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 
-#include "engine/ai.h"
 #include "engine/eval/weights.h"
 #include "engine/search/move_search.h"
+#include "engine/search/reference/ai.h"
 #include "engine/wire_point.h"
 
 namespace korvane {

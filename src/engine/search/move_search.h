@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

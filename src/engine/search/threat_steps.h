@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "engine/ai.h"
 #include "engine/eval/weights.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/search/threat_positions.h"
 #include "engine/support/position.h"
-#include "threat_positions.h"
 
 namespace korvane {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/ai.h"
 #include "engine/search/move_search.h"
 #include "engine/search/pro/move_timer.h"
 #include "engine/search/pro/pro_table.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

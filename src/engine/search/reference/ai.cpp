@@ -1,4 +1,4 @@
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 #include <cstdlib>
 #include <new>

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 #include "engine/wire_point.h"
 
 namespace korvane {

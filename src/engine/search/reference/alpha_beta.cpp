@@ -1,5 +1,5 @@
-#include "engine/ai.h"
 #include "engine/search/clock.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/search/threat_positions.h"
 #include "engine/support/position.h"
-#include "threat_positions.h"
 
 namespace korvane {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "engine/ai.h"
 #include "engine/board/sort_moves.h"
 #include "engine/eval/cell_score.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "engine/search/pro/book_search.h"
+#include "engine/book/book_search.h"
 
 #include "engine/board/pattern_table.h"
 #include "engine/search/pro/pro_search.h"

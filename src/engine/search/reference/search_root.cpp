@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ai.h"
 #include "engine/search/clock.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "engine/search/pro/opening_book.h"
+#include "engine/book/opening_book.h"
 
 #include <algorithm>
 #include <charconv>

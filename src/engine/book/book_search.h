@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/book/opening_book.h"
 #include "engine/search/move_search.h"
-#include "engine/search/pro/opening_book.h"
 
 namespace korvane {
 

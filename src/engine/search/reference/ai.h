@@ -6,7 +6,7 @@
 
 #include "engine/board/position.h"
 #include "engine/eval/evaluate.h"
-#include "engine/search/hash_entry.h"
+#include "engine/search/reference/hash_entry.h"
 #include "engine/search/search_report.h"
 
 namespace korvane {

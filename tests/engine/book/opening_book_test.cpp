@@ -1,12 +1,12 @@
-#include "engine/search/pro/opening_book.h"
+#include "engine/book/opening_book.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/book/book_search.h"
 #include "engine/engine.h"
-#include "engine/search/pro/book_search.h"
 #include "engine/support/position.h"
 
 namespace korvane {
