@@ -35,6 +35,8 @@ public:
     bool isConsistent() const;
     // The ply count and the deepest ply start again here: a search's root.
     void startSearch() { ply = maxPly = 0; }
+    // The first empty cell in scan order: the answer when no candidate is near a stone.
+    ScoredMove firstFreeCell() const;
     // The first move of a game: the centre cell.
     ScoredMove centre() const {
         const int16_t c = int16_t((limit + kBorder) / 2);

@@ -1,16 +1,15 @@
 #include "engine/book/book_search.h"
 
-#include "engine/board/pattern_table.h"
 #include "engine/search/pro/pro_search.h"
 
 namespace korvane {
 
-ScoredMove BookSearch::chooseMove(AI& ai) {
-    if (ruleValue == 0) {
-        const std::optional<ScoredMove> m = book.move(ai);
-        if (m && ai.isFree(m->x, m->y)) return *m;
+ScoredMove BookSearch::chooseMove(Position& position, const SearchSettings& settings) {
+    if (settings.rule == 0) {
+        const std::optional<ScoredMove> m = book.move(position);
+        if (m && position.isFree(m->x, m->y)) return *m;
     }
-    return search->chooseMove(ai);
+    return search->chooseMove(position, settings);
 }
 
 std::unique_ptr<MoveSearch> bookedProSearch(AI& ai) {

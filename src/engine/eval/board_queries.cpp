@@ -4,6 +4,13 @@
 
 namespace korvane {
 
+ScoredMove Position::firstFreeCell() const {
+    for (int y = kBorder; y < limit; ++y)
+        for (int x = kBorder; x < limit; ++x)
+            if (cells[y][x].state == EMPTY) return {int16_t(x), int16_t(y), 0};
+    return {kBorder, kBorder, 0};  // a full board has no move to give
+}
+
 void Position::findPatternCell(int player, int key, ScoredMove& out) const {
     for (int y = yMin; y < yMax; ++y) {
         for (int x = xMin; x < xMax; ++x) {

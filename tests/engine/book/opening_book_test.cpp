@@ -15,7 +15,7 @@ namespace {
 // Stands for the search behind the book: always the corner.
 class CornerSearch final : public MoveSearch {
 public:
-    ScoredMove chooseMove(AI&) override { return test::at(0, 0); }
+    ScoredMove chooseMove(Position&, const SearchSettings&) override { return test::at(0, 0); }
     bool resizeTable(uint32_t) override { return true; }
 };
 

@@ -6,8 +6,10 @@
 
 #include "engine/board/position.h"
 #include "engine/eval/evaluate.h"
+#include "engine/search/move_search.h"
 #include "engine/search/reference/hash_entry.h"
 #include "engine/search/search_report.h"
+#include "engine/search/threat_search.h"
 
 namespace korvane {
 
@@ -37,23 +39,14 @@ public:
     void generateMoves(MoveList& list) const;
     int alphaBeta(int depth, int alpha, int beta);
     ScoredMove searchRoot();
-    void collectPv(PvList& line, ScoredMove move, int depth);
 
-    // Threat searches. The probes answer in search values from the side to move: a win
-    // proven k plies below the search root is kWin - k, a loss k - kWin, and 0 means
-    // nothing proven or out of time (abortSearch set). vcfProbe tries fours alone,
-    // vctProbe open threes as well, within `depth` plies.
-    int vcfProbe();
-    int vctProbe(int depth);
-    // The attack and defence steps answer in threat results r from the side to move:
-    // r > 0 it wins, r < 0 it loses, 0 nothing proven or out of time. One ply up a result
-    // becomes passUp(r), so its magnitude grows with the distance to the five.
-    int vcfAttack();
-    int vcfDefend();
-    int vctAttack(int depth);
-    int vctDefend(int depth);
-    template <typename Reply>
-    int firstWinningAttack(const ScoredMove* moves, int count, int minScore, Reply reply);
+    // The threat searches on this position under this clock (see ThreatSearch).
+    int vcfProbe() { return threats.vcfProbe(); }
+    int vctProbe(int depth) { return threats.vctProbe(depth); }
+    int vcfAttack() { return threats.vcfAttack(); }
+    int vcfDefend() { return threats.vcfDefend(); }
+    int vctAttack(int depth) { return threats.vctAttack(depth); }
+    int vctDefend(int depth) { return threats.vctDefend(depth); }
 
     // Transposition table: resizes to `entries` (a power of two), zero-filled. Returns
     // false and keeps the old table when the memory cannot be had.
@@ -66,17 +59,15 @@ public:
     uint64_t tableKey() const { return hashKey ^ tableSalt; }
     // The per-move time budget in milliseconds, from the time settings.
     int64_t budgetMs() const;
-    // The first empty cell in scan order: the answer when no candidate is near a stone.
-    ScoredMove firstFreeCell() const;
 
     // Search state.
     MoveList rootMoves;
     ScoredMove bestMove{};
     PvList pv;
-    int64_t deadline = 0;
-    std::atomic<int> abortSearch{0};
+    SearchClock clock;
     int64_t searchNodes = 0;
-    int64_t threatNodes = 0;
+    // Its vcfNodes are the threat nodes of the search report.
+    ThreatSearch threats{*this, clock, kThreatClockPeriod};
     int32_t useVctInSearch = 0;
     SearchReporter* reporter = nullptr;
 
@@ -98,31 +89,14 @@ public:
     uint64_t saltCounter = 0;
 
 private:
-    // Reads the clock on every period-th call and sets abortSearch past the deadline.
-    void checkClock(int32_t& counter, int period);
     int threatCheck(int depth);
     int expand(int depth, int alpha, int beta);
     void storeEntry(int depth, Bound bound, int value, ScoredMove move);
     int rootIteration(int depth);
     ScoredMove nextPvMove() const;
-    int threatScore(int r) const;
-    void collectFirstFours(int minScore, MoveListOf<64>& list) const;
-    template <typename Next>
-    int blockFiveThen(Next next);
-    int firstHoldingDefence(const ScoredMove* moves, int count, int depth);
 
-    // Calls since the last clock reading, one counter per routine that checks the clock.
+    // Calls of alphaBeta since the last clock reading.
     int32_t searchClockCounter = 0;
-    int32_t vcfAttackClock = 0;
-    int32_t vcfDefendClock = 0;
-    int32_t vctAttackClock = 0;
-    int32_t vctDefendClock = 0;
 };
-
-// Passes a threat-search result one ply up: negated, one step further from zero.
-inline int passUp(int r) {
-    int v = -r;
-    return v > 0 ? v + 1 : v < 0 ? v - 1 : 0;
-}
 
 }  // namespace korvane

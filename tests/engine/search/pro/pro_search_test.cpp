@@ -22,7 +22,9 @@ protected:
         ai->ply = ai->maxPly = 0;
         pro.newGame();
         const test::BoardState before(*ai);
-        const ScoredMove m = pro.chooseMove(*ai);
+        const SearchSettings settings{
+            ai->turnTimeout, ai->timeLeft, ai->timeoutMatch, ai->maxDepth, 0, nullptr};
+        const ScoredMove m = pro.chooseMove(*ai, settings);
         test::expectUnchanged(*ai, before);
         return m;
     }
@@ -72,7 +74,7 @@ TEST_F(ProSearchTest, WinsByFoursAwayFromTheLinesOfThePreviousFour) {
         . . . . . . . . . . O . . . . . . . . .
     )",
                 20);
-    ai->deadline = INT64_MAX;
+    ai->clock.deadline = INT64_MAX;
     EXPECT_EQ(ai->vcfProbe(), 0);
     const ScoredMove m = choose(std::nullopt);
     EXPECT_TRUE((m.x == at(7, 7).x || m.x == at(11, 7).x) && m.y == at(7, 7).y);
@@ -130,7 +132,7 @@ TEST_F(ProSearchTest, WinsByThreesBeyondFourAttackingMoves) {
         . . . . . . O X X X . . . . .
         . . . . . . . X . . . . . . .
     )");
-    ai->deadline = INT64_MAX;
+    ai->clock.deadline = INT64_MAX;
     EXPECT_EQ(ai->vctProbe(kVctProofDepth), 0);
     const ScoredMove m = choose(std::nullopt);
     const ScoredMove wins[] = {at(10, 7), at(6, 9), at(9, 8), at(7, 9), at(7, 10)};
