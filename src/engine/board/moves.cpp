@@ -75,6 +75,7 @@ void Position::makeMove(int x, int y) {
     ++ply;
     std::swap(who, opp);
     maxPly = std::max(maxPly, ply);
+    checkConsistency();
 }
 
 void Position::unmakeMove(int x, int y) {
@@ -104,6 +105,7 @@ void Position::unmakeMove(int x, int y) {
     --history.last;
     --ply;
     std::swap(who, opp);
+    checkConsistency();
 }
 
 namespace {

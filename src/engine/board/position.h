@@ -2,6 +2,7 @@
 
 // The position both engines search: the stones and what is derived from them.
 
+#include <cassert>
 #include <cstdint>
 
 #include "engine/board/board.h"
@@ -69,6 +70,24 @@ public:
 private:
     void updateLines(int x, int y, PatternDelta delta);
     void addNeighbours(int x, int y, int step);
+    // In builds with assertions, every kConsistencyPeriod-th makeMove or unmakeMove
+    // asserts isConsistent(): a fault in the incremental updates shows in the search
+    // that made it, not in a wrong move much later. Checking every one would make the
+    // tests of those builds far too slow.
+    void checkConsistency();
+
+#ifndef NDEBUG
+    static constexpr int kConsistencyPeriod = 256;
+    int32_t movesSinceCheck = 0;
+#endif
 };
+
+inline void Position::checkConsistency() {
+#ifndef NDEBUG
+    if (++movesSinceCheck < kConsistencyPeriod) return;
+    movesSinceCheck = 0;
+    assert(isConsistent());
+#endif
+}
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #include "engine/search/pro/pro_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/board/sort_moves.h"
@@ -160,7 +161,11 @@ int ProSearch::expand(int depth, int alpha, int beta, bool pvNode, ScoredMove ta
     const bool defending = generate(list, tableMove) != 0;
     if (list.last < 0) return 0;  // a full board: a draw
     const int count = movesSearched(list);
-    if (tableFirst) selectNext(list, 0);
+    if (tableFirst) {
+        selectNext(list, 0);
+        // The table move, searched already, is one of the generated moves: the first.
+        assert(list.moves[0].x == tableMove.x && list.moves[0].y == tableMove.y);
+    }
     for (int i = tableFirst ? 1 : 0; i < count; ++i) {
         selectNext(list, i);
         const ScoredMove m = list.moves[i];
