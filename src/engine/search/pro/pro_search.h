@@ -107,20 +107,23 @@ private:
     int fivePoints(int colour, ScoredMove& at) const;
     bool timeUp();
 
+    // The search under way: its position and limits, and the clock that stops all of
+    // it, the probes included, at the time plan's hard limit.
     Position* pos = nullptr;
     ProLimits limits{};
-    ProTable table;
-    // Stops the whole search, the probes included, at the time plan's hard limit.
     SearchClock clock;
-    // The tree's probes for wins by fours along the latest fours and by threes.
-    std::optional<ThreatSearch> probes;
-    int64_t searchNodes = 0;
-    int64_t vcfNodes = 0;
-    int64_t vcfLimit = 0;
     // Calls since the last clock reading, of search and of the root's threat searches.
     int32_t searchClockCalls = 0;
     int32_t threatClockCalls = 0;
+    // The tree's probes for wins by fours along the latest fours and by threes.
+    std::optional<ThreatSearch> probes;
+    // Nodes of search, and of the root's threat searches with the budget they run to.
+    int64_t searchNodes = 0;
+    int64_t vcfNodes = 0;
+    int64_t vcfLimit = 0;
     PvList pv;
+
+    ProTable table;
 
     MoveList rootMoves;
     ScoredMove rootBest{};

@@ -41,9 +41,7 @@ bool AI::resizeHashTable(uint32_t entries) {
 // salts follow a fixed sequence (splitmix64) and are never 0, so that zero-filled slots
 // match no position either.
 void AI::clearHashTable() {
-    do {
-        tableSalt = splitMix64(saltCounter);
-    } while (tableSalt == 0);
+    tableSalt = nextSalt(saltCounter);
 }
 
 }  // namespace korvane
