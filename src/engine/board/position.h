@@ -1,6 +1,7 @@
 #pragma once
 
-// The position both engines search: the stones and what is derived from them.
+// The board and the position both engines search: stones, line codes, pattern tables,
+// keys.
 
 #include <cassert>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Korvane Pro's opening book and the move search that plays from it.
+
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 
-// The static evaluation of the reference engine and the tables it reads.
+// The reference engine's evaluation, the weights and cell scores, and the board queries
+// that read them.
 
 #include "engine/board/position.h"
 #include "engine/eval/values.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The reference engine: its state AI and its alpha-beta search over it.
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
