@@ -77,10 +77,9 @@ private:
     // tests of those builds far too slow.
     void checkConsistency();
 
-#ifndef NDEBUG
     static constexpr int kConsistencyPeriod = 256;
+    // Kept in every build, so that the layout does not depend on NDEBUG.
     int32_t movesSinceCheck = 0;
-#endif
 };
 
 inline void Position::checkConsistency() {
