@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ai.h"
 #include "engine/board/forbidden.h"
 #include "engine/board/pattern_table.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 namespace {

@@ -43,7 +43,7 @@ Result search(Engine& engine, const IterationLog& log) {
     r.ms = clockMs() - start;
     r.move = chosen.point;
     r.value = chosen.value;
-    r.nodes = engine.ai().threatNodes;
+    r.nodes = engine.ai().threats.vcfNodes;
     int64_t elapsed = 0;
     r.msToDepth.assign(kBenchDepth + 1, -1);
     for (const IterationReport& row : log.rows) {
@@ -87,7 +87,7 @@ void printProof(Engine& engine, const char* name) {
     auto probe = [&] { return byFours ? engine.vcf() : engine.vct(kVctProofDepth); };
     const int value = probe();
     if (value == 0) return;
-    const int64_t threatNodes = engine.ai().threatNodes;
+    const int64_t threatNodes = engine.ai().threats.vcfNodes;
     int64_t calls = 0;
     const auto start = std::chrono::steady_clock::now();
     std::chrono::duration<double> elapsed{};
@@ -100,7 +100,7 @@ void printProof(Engine& engine, const char* name) {
                 elapsed.count() * 1e6 / double(calls));
     if (byFours)
         std::printf("  %10.0f threat nodes/s",
-                    (engine.ai().threatNodes - threatNodes) / elapsed.count());
+                    (engine.ai().threats.vcfNodes - threatNodes) / elapsed.count());
     std::printf("\n");
 }
 

@@ -48,17 +48,22 @@ int Engine::lastMoveWinner() const {
 }
 
 ChosenMove Engine::think() {
-    const ScoredMove m = search->chooseMove(*state);
+    const ScoredMove m = search->chooseMove(*state, searchSettings());
     // Only a full board yields no free cell; then nothing is placed.
     const bool played = state->isFree(m.x, m.y);
     if (played) state->makeMove(m.x, m.y);
     return {toWire(m), m.score, played};
 }
 
+SearchSettings Engine::searchSettings() const {
+    const AI& s = *state;
+    return {s.turnTimeout, s.timeLeft, s.timeoutMatch,
+            s.maxDepth,    ruleValue,  s.showMessages ? s.reporter : nullptr};
+}
+
 void Engine::startProof() {
     state->ply = 0;
-    state->deadline = clockMs() + state->budgetMs();
-    state->abortSearch.store(0);
+    state->clock.start(clockMs() + state->budgetMs());
 }
 
 int Engine::vcf() {

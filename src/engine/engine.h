@@ -4,9 +4,10 @@
 #include <memory>
 #include <span>
 
-#include "engine/ai.h"
 #include "engine/eval/weights.h"
 #include "engine/search/move_search.h"
+#include "engine/search/reference/ai.h"
+#include "engine/search/reference/alpha_beta_search.h"
 #include "engine/wire_point.h"
 
 namespace korvane {
@@ -82,6 +83,8 @@ public:
 private:
     // Starts a search of its own from the current position.
     void startProof();
+    // What the move search is asked with.
+    SearchSettings searchSettings() const;
 
     std::unique_ptr<AI> state;
     std::unique_ptr<MoveSearch> search;

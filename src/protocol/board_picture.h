@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "engine/book/book_search.h"
 #include "engine/eval/weights.h"
-#include "engine/search/pro/book_search.h"
 #include "protocol/command_loop.h"
 #include "protocol/exe_folder.h"
 

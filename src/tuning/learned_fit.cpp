@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/ai.h"
 #include "engine/board/pattern_table.h"
 #include "engine/eval/cell_score.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/book/opening_book.h"
 #include "engine/engine.h"
-#include "engine/search/pro/opening_book.h"
 #include "engine/search/pro/pro_search.h"
 
 namespace korvane {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 namespace {

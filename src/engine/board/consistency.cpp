@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/ai.h"
 #include "engine/board/pattern_table.h"
+#include "engine/board/position.h"
 
 namespace korvane {
 
@@ -40,7 +40,7 @@ struct Rebuilt {
 
 }  // namespace
 
-bool AI::isConsistent() const {
+bool Position::isConsistent() const {
     Rebuilt r;
     for (int y = 0; y < kGrid; ++y)
         for (int x = 0; x < kGrid; ++x) r.state[y][x] = inside(x, y) ? EMPTY : WALL;

@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/ai.h"
 #include "engine/board/pattern_table.h"
+#include "engine/board/position.h"
+#include "engine/board/zobrist.h"
 
 namespace korvane {
 
@@ -14,11 +15,12 @@ constexpr int16_t packBox(int low, int high) {
 
 }  // namespace
 
-bool AI::isFree(int x, int y) const {
-    return inside(x, y) && cells[y][x].state == EMPTY;
+Position::Position() {
+    makeZobristKeys(zobrist);
+    clearPosition();
 }
 
-void AI::clearPosition() {
+void Position::clearPosition() {
     reset();
     xMin = yMin = 28;
     xMax = yMax = 4;
@@ -29,12 +31,7 @@ void AI::clearPosition() {
     opp = WHITE;
 }
 
-void AI::resetGame() {
-    clearPosition();
-    clearHashTable();
-}
-
-void AI::replayStones() {
+void Position::replayStones() {
     const HistoryList stones = history;
     const int32_t savedPly = ply;
     clearPosition();
@@ -42,7 +39,7 @@ void AI::replayStones() {
     ply = savedPly;
 }
 
-void AI::addNeighbours(int x, int y, int step) {
+void Position::addNeighbours(int x, int y, int step) {
     for (int d = 0; d < kDirections; ++d) {
         for (int k = 1; k <= 3; ++k) {
             cells[y + k * kDy[d]][x + k * kDx[d]].neighbours += step;
@@ -51,7 +48,7 @@ void AI::addNeighbours(int x, int y, int step) {
     }
 }
 
-void AI::makeMove(int x, int y) {
+void Position::makeMove(int x, int y) {
     assert(isFree(x, y) && history.last + 1 < HistoryList::capacity);
     boxHistory.push({packBox(xMin, xMax), packBox(yMin, yMax), 0});
     xMin = std::max(kBorder, std::min(xMin, x - 3));
@@ -78,9 +75,10 @@ void AI::makeMove(int x, int y) {
     ++ply;
     std::swap(who, opp);
     maxPly = std::max(maxPly, ply);
+    checkConsistency();
 }
 
-void AI::unmakeMove(int x, int y) {
+void Position::unmakeMove(int x, int y) {
     assert(history.last >= 0 && history.moves[history.last].x == x &&
            history.moves[history.last].y == y);
     ScoredMove box = boxHistory.pop();
@@ -107,6 +105,7 @@ void AI::unmakeMove(int x, int y) {
     --history.last;
     --ply;
     std::swap(who, opp);
+    checkConsistency();
 }
 
 namespace {
@@ -150,7 +149,7 @@ inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta&
 
 // Refreshes, in each direction, the codes of the empty cells up to four steps away from
 // (x, y). Each line word is read once for all eight cells of its line.
-void AI::updateLines(int x, int y, PatternDelta delta) {
+void Position::updateLines(int x, int y, PatternDelta delta) {
     Cell* centre = &cells[y][x];
     refreshLine<0>(centre, rowBits[y], x, delta);
     refreshLine<1>(centre, colBits[x], y, delta);

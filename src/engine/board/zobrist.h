@@ -14,6 +14,16 @@ inline uint64_t splitMix64(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
+// A table's salt, mixed into every key it stores: the next number of the sequence whose
+// state is `state` that is not 0, so that zero-filled slots match no position.
+inline uint64_t nextSalt(uint64_t& state) {
+    uint64_t salt;
+    do {
+        salt = splitMix64(state);
+    } while (salt == 0);
+    return salt;
+}
+
 // Fills the position keys from a fixed-seed generator, so that a search to a fixed
 // depth visits the same nodes on every run.
 void makeZobristKeys(uint64_t (&keys)[3][kGrid][kGrid]);

@@ -1,10 +1,17 @@
-#include "engine/ai.h"
+#include "engine/board/position.h"
+#include "engine/board/sort_moves.h"
 #include "engine/eval/cell_score.h"
-#include "engine/search/sort_moves.h"
 
 namespace korvane {
 
-void AI::findPatternCell(int player, int key, ScoredMove& out) const {
+ScoredMove Position::firstFreeCell() const {
+    for (int y = kBorder; y < limit; ++y)
+        for (int x = kBorder; x < limit; ++x)
+            if (cells[y][x].state == EMPTY) return {int16_t(x), int16_t(y), 0};
+    return {kBorder, kBorder, 0};  // a full board has no move to give
+}
+
+void Position::findPatternCell(int player, int key, ScoredMove& out) const {
     for (int y = yMin; y < yMax; ++y) {
         for (int x = xMin; x < xMax; ++x) {
             const Cell& cell = cells[y][x];
@@ -34,7 +41,7 @@ void visitLineCells(const Cell (&cells)[kGrid][kGrid], ScoredMove stone, Visit v
 
 }  // namespace
 
-void AI::findFivePoint(int player, int historyIndex, ScoredMove& out) const {
+void Position::findFivePoint(int player, int historyIndex, ScoredMove& out) const {
     visitLineCells(cells, history.moves[historyIndex], [&](int x, int y, const Cell& cell) {
         if (cell.state != EMPTY || !cell.hasPattern(player, Five)) return false;
         out.x = int16_t(x);
@@ -43,7 +50,13 @@ void AI::findFivePoint(int player, int historyIndex, ScoredMove& out) const {
     });
 }
 
-void AI::collectLineMoves(int player, int key, int historyIndex, LineMoveList& list) const {
+void Position::findAnyFivePoint(int player, ScoredMove& out) const {
+    const int latest = history.last - (player == opp ? 0 : 1);
+    if (latest >= 0) findFivePoint(player, latest, out);
+    if (out.x == 0) findPatternCell(player, Five, out);
+}
+
+void Position::collectLineMoves(int player, int key, int historyIndex, LineMoveList& list) const {
     list.last = -1;
     visitLineCells(cells, history.moves[historyIndex], [&](int x, int y, const Cell& cell) {
         if (cell.state == EMPTY && cell.hasPattern(player, key)) {

@@ -1,13 +1,15 @@
+#include "engine/eval/evaluate.h"
+
 #include <algorithm>
 
-#include "engine/ai.h"
 #include "engine/eval/weights.h"
 
 namespace korvane {
 
-int AI::evaluate() const {
-    const int32_t* me = patternCount[who];
-    const int32_t* you = patternCount[opp];
+int evaluate(const Position& position) {
+    const int32_t* me = position.patternCount[position.who];
+    const int32_t* you = position.patternCount[position.opp];
+    const int ply = position.ply;
     if (me[Five] != 0) return kWin - ply;
     if (you[Five] >= 2) return ply - kWin;
     if (me[Live4] != 0 && you[Five] == 0) return kWin - ply;

@@ -14,4 +14,10 @@ int64_t clockMs() {
         .count();
 }
 
+void SearchClock::read(int32_t& counter, int period) {
+    const int64_t now = clockMs();
+    if (now > deadline) abortSearch.store(1, std::memory_order_relaxed);
+    counter = now + kNearDeadlineMs >= deadline ? period - kNearPeriod : 0;
+}
+
 }  // namespace korvane

@@ -1,12 +1,31 @@
 #pragma once
 
+// What both engines' searches share: the move search interface, the search clock and
+// report, and the threat searches.
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "engine/ai.h"
+#include "engine/board/position.h"
+#include "engine/search/search_report.h"
 
 namespace korvane {
+
+class AI;
+
+// The slots of either engine's table until the manager asks for another size.
+inline constexpr uint32_t kDefaultHashEntries = 1u << 20;
+
+// What a move is asked for with: the engine's settings at the time of asking.
+struct SearchSettings {
+    int32_t turnTimeout;
+    int32_t timeLeft;
+    int32_t timeoutMatch;  // milliseconds for the whole match, 0 for no limit
+    int32_t maxDepth;
+    int32_t rule;              // 0 free-style, any other value exact five
+    SearchReporter* reporter;  // nullptr: nothing is reported
+};
 
 // How an engine chooses its moves. The engine owns one and tells it of every change
 // that voids what it may keep from one move to the next.
@@ -14,9 +33,9 @@ class MoveSearch {
 public:
     virtual ~MoveSearch() = default;
 
-    // The move for the side to move of `ai`, in internal coordinates; it is not played.
-    // The settings, the reporter and the deadline machinery are those of `ai`.
-    virtual ScoredMove chooseMove(AI& ai) = 0;
+    // The move for the side to move of `position`, in internal coordinates; it is not
+    // played, and the position is given back as it came.
+    virtual ScoredMove chooseMove(Position& position, const SearchSettings& settings) = 0;
     // A new game began (START, RESTART, BOARD).
     virtual void newGame() {}
     // The rule or the weights changed: stored results no longer hold.
@@ -30,26 +49,5 @@ public:
 
 // Makes the move choice of the engine whose position and settings are `ai`.
 using SearchFactory = std::function<std::unique_ptr<MoveSearch>(AI& ai)>;
-
-// Iterative-deepening alpha-beta with the threat searches (AI::searchRoot), over the
-// AI's own transposition table.
-class AlphaBetaSearch final : public MoveSearch {
-public:
-    explicit AlphaBetaSearch(AI& searched) : ai(searched) {}
-
-    ScoredMove chooseMove(AI& searched) override { return searched.searchRoot(); }
-    // An unchanged size keeps the stored entries.
-    bool resizeTable(uint32_t entries) override {
-        return entries == ai.hashEntries || ai.resizeHashTable(entries);
-    }
-    uint32_t tableEntries() const override { return ai.hashEntries; }
-
-private:
-    AI& ai;
-};
-
-inline std::unique_ptr<MoveSearch> alphaBetaSearch(AI& ai) {
-    return std::make_unique<AlphaBetaSearch>(ai);
-}
 
 }  // namespace korvane

@@ -2,11 +2,26 @@
 
 #include <cstdint>
 
-#include "engine/board/scored_move.h"
+#include "engine/board/position.h"
 
 namespace korvane {
 
 using PvList = MoveListOf<60>;
+
+// Fills `line` with the principal variation from `move`: each move is played and next()
+// gives the one after it, until a move is not free or `depth` moves are in the line.
+// The position is given back as it came.
+template <typename NextMove>
+void collectPv(Position& position, PvList& line, ScoredMove move, int depth, NextMove next) {
+    line.last = -1;
+    while (line.size() < depth && line.size() < PvList::capacity &&
+           position.isFree(move.x, move.y)) {
+        line.push(move);
+        position.makeMove(move.x, move.y);
+        move = next();
+    }
+    for (int i = line.last; i >= 0; --i) position.unmakeMove(line.moves[i].x, line.moves[i].y);
+}
 
 // What the root search tells about one finished iteration.
 struct IterationReport {

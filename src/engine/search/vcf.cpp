@@ -1,66 +1,73 @@
+#include "engine/board/sort_moves.h"
 #include "engine/eval/cell_score.h"
-#include "engine/search/sort_moves.h"
-#include "engine/search/threat_steps.h"
+#include "engine/search/threat_search.h"
 
 namespace korvane {
 
-int AI::threatScore(int r) const {
-    if (r > 0) return kWin - ply - r;
-    if (r < 0) return ply - r - kWin;
+int ThreatSearch::threatScore(int r) const {
+    if (r > 0) return kWin - position.ply - r;
+    if (r < 0) return position.ply - r - kWin;
     return 0;
 }
 
-void AI::collectFirstFours(int minScore, MoveListOf<64>& list) const {
+template <bool kThrees>
+void collectThreatCells(const Position& b, int colour, int minScore, MoveListOf<64>& list) {
     list.last = -1;
-    for (int y = yMin; y < yMax; ++y) {
-        for (int x = xMin; x < xMax; ++x) {
-            const Cell& cell = cells[y][x];
-            if (cell.state != EMPTY || cell.neighbours == 0 || !cell.hasPattern(who, Sleep4))
+    for (int y = b.yMin; y < b.yMax; ++y) {
+        for (int x = b.xMin; x < b.xMax; ++x) {
+            const Cell& cell = b.cells[y][x];
+            if (cell.state != EMPTY || cell.neighbours == 0) continue;
+            if (!cell.hasPattern(colour, Sleep4) &&
+                !(kThrees && (cell.hasPattern(colour, Live3b) || cell.hasPattern(colour, Live3l))))
                 continue;
-            const int score = fixedCellScore[cellIndex(cell.codeBytes(who))];
+            const int score = fixedCellScore[cellIndex(cell.codeBytes(colour))];
             if (score < minScore) continue;
-            if (list.last + 1 == list.capacity) return;  // further fours are left out
+            if (list.last + 1 == list.capacity) return;  // further cells are left out
             list.push({int16_t(x), int16_t(y), score});
         }
     }
 }
 
-int AI::vcfProbe() {
-    const int32_t* mine = patternCount[who];
-    if (mine[Five] > 0) return kWin - ply;
-    if (patternCount[opp][Five] > 0) return threatScore(vcfAttack());
-    if (mine[Live4] > 0) return kWin - 1 - ply;
+template void collectThreatCells<false>(const Position&, int, int, MoveListOf<64>&);
+template void collectThreatCells<true>(const Position&, int, int, MoveListOf<64>&);
+
+int ThreatSearch::vcfProbe() {
+    const Position& b = position;
+    const int32_t* mine = b.patternCount[b.who];
+    if (mine[Five] > 0) return kWin - b.ply;
+    if (b.patternCount[b.opp][Five] > 0) return threatScore(vcfAttack());
+    if (mine[Live4] > 0) return kWin - 1 - b.ply;
     if (mine[Sleep4] == 0) return 0;
     MoveListOf<64> fours;
-    collectFirstFours(kWeakFourScore + 1, fours);
+    collectThreatCells<false>(b, b.who, kWeakFourScore + 1, fours);
     sortMoves(fours.moves, fours.size());
     const int e =
         firstWinningAttack(fours.moves, fours.size(), kNoThreshold, [this] { return vcfDefend(); });
-    return e > 0 ? kWin - ply - e : 0;
+    return e > 0 ? kWin - b.ply - e : 0;
 }
 
-int AI::vcfAttack() {
-    ++threatNodes;
-    const int32_t* mine = patternCount[who];
+int ThreatSearch::vcfAttack() {
+    ++vcfNodes;
+    const Position& b = position;
+    const int32_t* mine = b.patternCount[b.who];
     if (mine[Five] > 0) return 1;
-    checkClock(vcfAttackClock, kThreatClockPeriod);
-    if (abortSearch.load(std::memory_order_relaxed)) return 0;
-    if (patternCount[opp][Five] > 0) return blockFiveThen([this] { return vcfAttack(); });
+    if (clock.check(vcfAttackClock, period)) return 0;
+    if (b.patternCount[b.opp][Five] > 0) return blockFiveThen([this] { return vcfAttack(); });
     if (mine[Live4] > 0) return 1;
     if (mine[Sleep4] == 0) return 0;
     LineMoveList fours;
-    collectLineMoves(who, Sleep4, history.last - 1, fours);
+    b.collectLineMoves(b.who, Sleep4, b.history.last - 1, fours);
     const int e = firstWinningAttack(fours.moves, fours.size(), kWeakFourScore,
                                      [this] { return vcfDefend(); });
     return e > 0 ? e + 1 : 0;
 }
 
-int AI::vcfDefend() {
-    ++threatNodes;
-    if (patternCount[who][Five] > 0) return 1;
-    checkClock(vcfDefendClock, kThreatClockPeriod);
-    if (abortSearch.load(std::memory_order_relaxed)) return 0;
-    if (patternCount[opp][Five] == 0) return patternCount[who][Live4] > 0 ? 1 : 0;
+int ThreatSearch::vcfDefend() {
+    ++vcfNodes;
+    const Position& b = position;
+    if (b.patternCount[b.who][Five] > 0) return 1;
+    if (clock.check(vcfDefendClock, period)) return 0;
+    if (b.patternCount[b.opp][Five] == 0) return b.patternCount[b.who][Live4] > 0 ? 1 : 0;
     return blockFiveThen([this] { return vcfAttack(); });
 }
 

@@ -1,8 +1,7 @@
 #include <algorithm>
 
-#include "engine/eval/cell_score.h"
-#include "engine/search/sort_moves.h"
-#include "engine/search/threat_steps.h"
+#include "engine/board/sort_moves.h"
+#include "engine/search/threat_search.h"
 
 namespace korvane {
 
@@ -10,69 +9,72 @@ namespace {
 constexpr int kThreesTried = 6;
 }
 
-int AI::vctProbe(int depth) {
-    const int32_t* mine = patternCount[who];
-    const int32_t* theirs = patternCount[opp];
-    if (mine[Five] > 0) return kWin - ply;
-    if (theirs[Five] >= 2) return ply - kWin;
+int ThreatSearch::vctProbe(int depth) {
+    const Position& b = position;
+    const int32_t* mine = b.patternCount[b.who];
+    const int32_t* theirs = b.patternCount[b.opp];
+    if (mine[Five] > 0) return kWin - b.ply;
+    if (theirs[Five] >= 2) return b.ply - kWin;
     if (theirs[Five] == 1) return threatScore(vcfDefend());
-    if (mine[Live4] > 0) return kWin - 1 - ply;
+    if (mine[Live4] > 0) return kWin - 1 - b.ply;
     if (mine[Sleep4] == 0) return 0;
     MoveListOf<64> fours;
-    collectFirstFours(kNoThreshold, fours);
+    collectThreatCells<false>(b, b.who, kNoThreshold, fours);
     sortMoves(fours.moves, fours.size());
     const int e = firstWinningAttack(fours.moves, fours.size(), kNoThreshold,
                                      [this, depth] { return vctDefend(depth); });
-    return e > 0 ? kWin - ply - e : 0;
+    return e > 0 ? kWin - b.ply - e : 0;
 }
 
 // Tries each defence in turn; 0 as soon as one holds (the attack then fails), 1 when
 // every defence loses.
-int AI::firstHoldingDefence(const ScoredMove* moves, int count, int depth) {
+int ThreatSearch::firstHoldingDefence(const ScoredMove* moves, int count, int depth) {
     for (int i = 0; i < count; ++i) {
-        makeMove(moves[i].x, moves[i].y);
+        position.makeMove(moves[i].x, moves[i].y);
         const int r = vctAttack(depth - 1);
-        unmakeMove(moves[i].x, moves[i].y);
+        position.unmakeMove(moves[i].x, moves[i].y);
         if (r <= 0) return 0;
     }
     return 1;
 }
 
-int AI::vctDefend(int depth) {
-    const int defender = who;
-    const int attacker = opp;
-    if (patternCount[defender][Five] > 0) return 1;
+int ThreatSearch::vctDefend(int depth) {
+    ++vctNodes;
+    const Position& b = position;
+    const int defender = b.who;
+    const int attacker = b.opp;
+    if (b.patternCount[defender][Five] > 0) return 1;
     if (depth == 0) return 0;
-    checkClock(vctDefendClock, kThreatClockPeriod);
-    if (abortSearch.load(std::memory_order_relaxed)) return 0;
-    if (patternCount[attacker][Five] > 0) {
+    if (clock.check(vctDefendClock, period)) return 0;
+    if (b.patternCount[attacker][Five] > 0) {
         return blockFiveThen([this, depth] { return vctAttack(depth - 1); });
     }
-    if (patternCount[defender][Live4] >= 1) return 2;
-    if (patternCount[attacker][Live4] == 0) return 0;
-    if (patternCount[defender][Sleep4] >= 4) return 0;
+    if (b.patternCount[defender][Live4] >= 1) return 2;
+    if (b.patternCount[attacker][Live4] == 0) return 0;
+    if (b.patternCount[defender][Sleep4] >= 4) return 0;
 
     // The attacker's open-four points, its four points, then the defender's own fours.
     LineMoveList lineMoves;
     for (int key : {Live4, Sleep4}) {
-        collectLineMoves(attacker, key, history.last, lineMoves);
+        b.collectLineMoves(attacker, key, b.history.last, lineMoves);
         if (!firstHoldingDefence(lineMoves.moves, lineMoves.size(), depth)) return 0;
     }
     MoveListOf<64> ownFours;
-    collectFirstFours(kNoThreshold, ownFours);
+    collectThreatCells<false>(b, defender, kNoThreshold, ownFours);
     if (!firstHoldingDefence(ownFours.moves, ownFours.size(), depth)) return 0;
     return -1;
 }
 
-int AI::vctAttack(int depth) {
-    const int attacker = who;
-    const int defender = opp;
-    const int32_t* mine = patternCount[attacker];
+int ThreatSearch::vctAttack(int depth) {
+    ++vctNodes;
+    const Position& b = position;
+    const int attacker = b.who;
+    const int defender = b.opp;
+    const int32_t* mine = b.patternCount[attacker];
     if (mine[Five] > 0) return 1;
     if (depth == 0) return 0;
-    checkClock(vctAttackClock, kThreatClockPeriod);
-    if (abortSearch.load(std::memory_order_relaxed)) return 0;
-    if (patternCount[defender][Five] > 0) {
+    if (clock.check(vctAttackClock, period)) return 0;
+    if (b.patternCount[defender][Five] > 0) {
         return blockFiveThen([this, depth] { return vctAttack(depth - 1); });
     }
     if (mine[Live4] >= 1) return 2;
@@ -82,22 +84,24 @@ int AI::vctAttack(int depth) {
     if (mine[Sleep4] > 0) {
         // Anchor: the attacker's latest move that did not just block a five point,
         // never before the attacker's oldest move.
+        const HistoryList& history = b.history;
         int f = history.last - 1;
-        while (f >= 2 && cells[history.moves[f].y][history.moves[f].x].hasPattern(defender, Five)) {
+        while (f >= 2 &&
+               b.cells[history.moves[f].y][history.moves[f].x].hasPattern(defender, Five)) {
             f -= 2;
         }
         if (f >= 0) {
-            collectLineMoves(attacker, Sleep4, f, moves);
+            b.collectLineMoves(attacker, Sleep4, f, moves);
             if (int e = firstWinningAttack(moves.moves, moves.size(), kWeakFourScore, defend)) {
                 return e + 1;
             }
         }
     }
-    if (patternCount[defender][Live4] > 0) return 0;
+    if (b.patternCount[defender][Live4] > 0) return 0;
 
     const int key = mine[Live3l] > 0 ? Live3l : mine[Live3b] > 0 ? Live3b : None;
-    if (key == None || history.last < 1) return 0;
-    collectLineMoves(attacker, key, history.last - 1, moves);
+    if (key == None || b.history.last < 1) return 0;
+    b.collectLineMoves(attacker, key, b.history.last - 1, moves);
     const int e =
         firstWinningAttack(moves.moves, std::min(moves.size(), kThreesTried), kNoThreshold, defend);
     return e > 0 ? e + 1 : 0;

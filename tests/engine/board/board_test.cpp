@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 namespace {

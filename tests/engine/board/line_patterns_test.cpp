@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 #include "engine/support/position.h"
 #include "engine/support/rule_tables.h"
 

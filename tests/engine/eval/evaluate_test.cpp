@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/ai.h"
 #include "engine/eval/cell_score.h"
 #include "engine/eval/weights.h"
+#include "engine/search/reference/ai.h"
 #include "engine/support/position.h"
 
 namespace korvane {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 namespace {

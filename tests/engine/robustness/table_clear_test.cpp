@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 namespace {
@@ -37,7 +37,7 @@ TEST(TableClear, StaleEntriesChangeNoSearch) {
     EXPECT_EQ(reused.y, clean.y);
     EXPECT_EQ(reused.score, clean.score);
     EXPECT_EQ(used->searchNodes, fresh->searchNodes);
-    EXPECT_EQ(used->threatNodes, fresh->threatNodes);
+    EXPECT_EQ(used->threats.vcfNodes, fresh->threats.vcfNodes);
     ASSERT_EQ(used->pv.last, fresh->pv.last);
     for (int i = 0; i <= used->pv.last; ++i) {
         EXPECT_EQ(used->pv.moves[i].x, fresh->pv.moves[i].x);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/search/threat_positions.h"
 #include "engine/support/position.h"
-#include "threat_positions.h"
 
 namespace korvane {
 namespace {
@@ -54,19 +54,19 @@ TEST_P(SearchClock, DeadlineStopsTheSearchAndRestoresTheBoard) {
     const Routine& routine = GetParam();
     auto reference = std::make_unique<AI>();
     setUp(*reference, routine.position);
-    reference->deadline = INT64_MAX;
+    reference->clock.deadline = INT64_MAX;
     ASSERT_NE(routine.search(*reference), 0) << "the position must give a result in time";
 
     auto ai = std::make_unique<AI>();
     setUp(*ai, kLoneStones);
-    ai->deadline = -1;
+    ai->clock.deadline = -1;
     for (int i = 0; i < routine.period - 2; ++i) routine.single(*ai);
-    ASSERT_EQ(ai->abortSearch.load(), 0);
+    ASSERT_EQ(ai->clock.abortSearch.load(), 0);
 
     setUp(*ai, routine.position);
     const BoardState before(*ai);
     EXPECT_EQ(routine.search(*ai), 0);
-    EXPECT_EQ(ai->abortSearch.load(), 1);
+    EXPECT_EQ(ai->clock.abortSearch.load(), 1);
     expectUnchanged(*ai, before);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/search/threat_positions.h"
 #include "engine/support/position.h"
-#include "threat_positions.h"
 
 namespace korvane {
 namespace {
@@ -13,7 +13,7 @@ using test::setUp;
 
 class Vcf : public ::testing::Test {
 protected:
-    void SetUp() override { ai->deadline = INT64_MAX; }
+    void SetUp() override { ai->clock.deadline = INT64_MAX; }
     std::unique_ptr<AI> ai = std::make_unique<AI>();
 };
 
@@ -23,7 +23,7 @@ TEST_F(Vcf, WinsByThreeFoursEndingInFive) {
     // Three fours, three blocks and the five: 10000 - 6; one attack and one defence
     // node per four, nothing else tried.
     EXPECT_EQ(ai->vcfProbe(), 9994);
-    EXPECT_EQ(ai->threatNodes, 6);
+    EXPECT_EQ(ai->threats.vcfNodes, 6);
     expectUnchanged(*ai, before);
 }
 
@@ -102,7 +102,7 @@ TEST_F(Vcf, FourWithNothingElseOnItsCellIsNotTried) {
         X . . . . . . . . . . . . . O
     )");
     EXPECT_EQ(ai->vcfProbe(), 0);
-    EXPECT_EQ(ai->threatNodes, 0);
+    EXPECT_EQ(ai->threats.vcfNodes, 0);
 
     // With X on (9,9), the four (9,7) also makes a two on the column: it is tried.
     setUp(*ai, R"(
@@ -124,7 +124,7 @@ TEST_F(Vcf, FourWithNothingElseOnItsCellIsNotTried) {
     )");
     const BoardState before(*ai);
     EXPECT_EQ(ai->vcfProbe(), 0);
-    EXPECT_GT(ai->threatNodes, 0);
+    EXPECT_GT(ai->threats.vcfNodes, 0);
     expectUnchanged(*ai, before);
 }
 

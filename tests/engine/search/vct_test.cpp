@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/search/threat_positions.h"
 #include "engine/support/position.h"
-#include "threat_positions.h"
 
 namespace korvane {
 namespace {
@@ -12,7 +12,7 @@ using test::setUp;
 
 class Vct : public ::testing::Test {
 protected:
-    void SetUp() override { ai->deadline = INT64_MAX; }
+    void SetUp() override { ai->clock.deadline = INT64_MAX; }
     std::unique_ptr<AI> ai = std::make_unique<AI>();
 };
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane::test {
 

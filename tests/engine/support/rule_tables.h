@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/ai.h"
 #include "engine/board/pattern_table.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane::test {
 

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "engine/ai.h"
+#include "engine/board/position.h"
 
 namespace korvane {
 
@@ -10,7 +10,7 @@ namespace korvane {
 // in scan order. The scan ends as soon as the cells seen account for every four the
 // pattern counts hold, which on most boards is well before the end of the box.
 template <typename Visit>
-void visitFourCells(const AI& b, int colour, Visit visit) {
+void visitFourCells(const Position& b, int colour, Visit visit) {
     int unseen = b.patternCount[colour][Sleep4];
     for (int y = b.yMin; y < b.yMax && unseen > 0; ++y) {
         // A four's cell has stones of the four within three steps.

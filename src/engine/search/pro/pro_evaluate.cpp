@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-FourCombos countFourCombos(const AI& b, int colour) {
+FourCombos countFourCombos(const Position& b, int colour) {
     FourCombos combos;
     visitFourCells(b, colour, [&](int, int, const Cell& cell) {
         int fours = 0, threes = 0;
@@ -25,15 +25,15 @@ FourCombos countFourCombos(const AI& b, int colour) {
 
 int ProSearch::evaluate() const {
     const ProWeights& w = kProWeights;
-    const int32_t* me = ai->patternCount[ai->who];
-    const int32_t* you = ai->patternCount[ai->opp];
+    const int32_t* me = pos->patternCount[pos->who];
+    const int32_t* you = pos->patternCount[pos->opp];
     int64_t sum = w.tempo;
     for (int code = 1; code < kPatternCodes; ++code)
         sum += int64_t(me[code]) * w.mine[code] - int64_t(you[code]) * w.theirs[code];
     // The other side's four combinations are threats to answer at once; only a side with
     // a four to make has them.
     if (you[Sleep4] > 0) {
-        const FourCombos combos = countFourCombos(*ai, ai->opp);
+        const FourCombos combos = countFourCombos(*pos, pos->opp);
         sum -= int64_t(combos.doubleFours) * w.theirDoubleFour +
                int64_t(combos.fourThrees) * w.theirFourThree;
     }

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/eval/cell_score.h"
+#include "engine/eval/weights.h"
 #include "engine/search/pro/pro_search.h"
 
 namespace korvane {
@@ -30,46 +30,60 @@ int cellNumber(ScoredMove m) {
     return m.y * kGrid + m.x;
 }
 
+// A cell's promise for the move order is the sum over its four directions of
+// kOrderScore[side to move][the direction's byte of both colours' codes]: the other
+// side's share of the cell score and twice one's own. The shares are those of the
+// reference engine's move generator under the built-in weights, fixed here so that a
+// weight file changes the reference engine alone.
+struct OrderScores {
+    int64_t byPair[3][256]{};
+};
+
+constexpr OrderScores makeOrderScores() {
+    OrderScores t;
+    auto share = [](int code) { return 2 * int64_t(defaultWeights[code]); };
+    for (int pair = 0; pair < 256; ++pair) {
+        const int low = pair & 0xF, high = pair >> 4;
+        if (low >= kPatternCodes || high >= kPatternCodes) continue;
+        t.byPair[BLACK][pair] = share(high) + 2 * share(low);
+        t.byPair[WHITE][pair] = share(low) + 2 * share(high);
+    }
+    return t;
+}
+
+constexpr OrderScores kOrderScores = makeOrderScores();
+
 }  // namespace
 
 bool ProSearch::quiet(ScoredMove move) const {
-    const Cell& cell = ai->cells[move.y][move.x];
-    return highestCode(cell.codeBytes(ai->who)) < Live3b &&
-           highestCode(cell.codeBytes(ai->opp)) < Live3b;
+    const Cell& cell = pos->cells[move.y][move.x];
+    return highestCode(cell.codeBytes(pos->who)) < Live3b &&
+           highestCode(cell.codeBytes(pos->opp)) < Live3b;
 }
 
 // Against an open three the moves are its blocks (every cell where the opponent would
 // make a four) and one's own fours.
 bool ProSearch::facingOpenThree() const {
-    const AI& b = *ai;
+    const Position& b = *pos;
     return b.patternCount[b.opp][Live4] > 0 && b.patternCount[b.who][Live4] == 0;
 }
 
 // Whether an empty cell near the stones is a move worth searching, and its promise for
 // the order.
 inline bool ProSearch::promising(const Cell& cell, bool defence, int64_t& score) const {
-    if (defence && highestCode(cell.codeBytes(ai->opp)) < Sleep4 &&
-        highestCode(cell.codeBytes(ai->who)) < Sleep4)
+    if (defence && highestCode(cell.codeBytes(pos->opp)) < Sleep4 &&
+        highestCode(cell.codeBytes(pos->who)) < Sleep4)
         return false;
-    const int64_t* order = orderScore[ai->who];
+    const int64_t* order = kOrderScores.byPair[pos->who];
     score = order[cell.patterns[0]] + order[cell.patterns[1]] + order[cell.patterns[2]] +
             order[cell.patterns[3]];
     return defence || score > 0;
 }
 
-void ProSearch::buildOrderScores() {
-    for (int pair = 0; pair < 256; ++pair) {
-        const int low = pair & 0xF, high = pair >> 4;
-        if (low >= kPatternCodes || high >= kPatternCodes) continue;
-        orderScore[BLACK][pair] = int64_t(cellCodeScore[high]) + 2 * int64_t(cellCodeScore[low]);
-        orderScore[WHITE][pair] = int64_t(cellCodeScore[low]) + 2 * int64_t(cellCodeScore[high]);
-    }
-}
-
 // Whether the table move may be searched before the others are generated: it is one of
 // them, unless the entry belongs to another position.
 bool ProSearch::tableMoveFirst(ScoredMove move) const {
-    const AI& b = *ai;
+    const Position& b = *pos;
     if (!b.isFree(move.x, move.y)) return false;
     const Cell& cell = b.cells[move.y][move.x];
     int64_t score = 0;
@@ -80,7 +94,7 @@ bool ProSearch::tableMoveFirst(ScoredMove move) const {
 // count. Against an open three (kDefence) only fours and their blocks are candidates.
 template <bool kDefence>
 int ProSearch::scoreCandidates(ScoredMove* out, ScoredMove tableMove) const {
-    const AI& b = *ai;
+    const Position& b = *pos;
     const int32_t(&moverHistory)[kGrid][kGrid] = history[b.who];
     const int tableCell = cellNumber(tableMove);
     const int killer0 = cellNumber(killers[b.ply][0]);
@@ -110,7 +124,7 @@ int ProSearch::scoreCandidates(ScoredMove* out, ScoredMove tableMove) const {
 // Fills `list` in search order. Returns 1 when the moves answer a threat (a five point
 // or an open three of the opponent), which are then all the moves worth searching.
 int ProSearch::generate(MoveList& list, ScoredMove tableMove) const {
-    const AI& b = *ai;
+    const Position& b = *pos;
     const int me = b.who;
     const int you = b.opp;
     list.last = -1;
@@ -136,8 +150,8 @@ int ProSearch::generate(MoveList& list, ScoredMove tableMove) const {
 }
 
 int ProSearch::movesSearched(const MoveList& list) const {
-    if (ai->ply == 0) return list.size();
-    return std::min(list.size(), ai->ply <= kWidePlies ? kWidth : kDeepWidth);
+    if (pos->ply == 0) return list.size();
+    return std::min(list.size(), pos->ply <= kWidePlies ? kWidth : kDeepWidth);
 }
 
 // Moves the best-ordered of moves[i..] to position i: the list is ordered only as far as

@@ -1,15 +1,19 @@
 #include "engine/search/pro/pro_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
+#include "engine/board/sort_moves.h"
 #include "engine/search/clock.h"
-#include "engine/search/sort_moves.h"
 
 namespace korvane {
 
 namespace {
-constexpr int kClockPeriodMask = 63;
+// Nodes between clock readings.
+constexpr int kSearchClockPeriod = 64;
+// Calls of the tree's probes' steps between clock readings.
+constexpr int kProbeClockPeriod = 256;
 constexpr int kAspirationWindow = 40;
 // Quiet moves from this place in the list on are searched a ply shallower first, at
 // nodes with at least kReductionMinDepth plies left.
@@ -43,14 +47,14 @@ void ProSearch::evaluationChanged() {
 }
 
 bool ProSearch::timeUp() {
-    if ((++searchNodes & kClockPeriodMask) == 0 && clockMs() >= timer.hard) aborted = true;
-    return aborted;
+    ++searchNodes;
+    return clock.check(searchClockCalls, kSearchClockPeriod);
 }
 
 // Probe step: true when the entry settles the node, with its value.
 bool ProSearch::probe(const ProEntry* entry, int depth, int alpha, int beta, int& value) const {
     if (!entry || entry->depth < depth || entry->bound() == ProBound::None) return false;
-    value = valueFromTable(entry->value, ai->ply, kDecided);
+    value = valueFromTable(entry->value, pos->ply, kDecided);
     switch (entry->bound()) {
         case ProBound::Exact: return true;
         case ProBound::Lower: return value >= beta;
@@ -63,29 +67,28 @@ bool ProSearch::probe(const ProEntry* entry, int depth, int alpha, int beta, int
 // the tree the quick search along the latest fours serves; the complete one runs at the
 // root, where it pays.
 int ProSearch::ownFoursWin(const ProEntry* entry, bool record) {
-    AI& b = *ai;
+    Position& b = *pos;
     if (b.patternCount[b.who][Sleep4] == 0) return 0;
     if (entry && entry->noVcfWithin >= kNodeFours) return 0;
     const int value = keepProof(quickVcf());
-    if (value == 0 && !aborted && record) table.storeNoVcf(b.hashKey, kNodeFours);
+    if (value == 0 && !clock.stopped() && record) table.storeNoVcf(b.hashKey, kNodeFours);
     return value;
 }
 
 // Threat step: the side to move's win by threes, whose proofs the table keeps.
 int ProSearch::ownThreesWin(const ProEntry* entry) {
-    AI& b = *ai;
+    Position& b = *pos;
     if (entry && entry->noVctWithin > 0) return 0;
-    const int value = keepProof(b.vctProbe(kTreeVctPlies));
-    if (value == 0 && !aborted) table.storeNoVct(b.hashKey, 1);
+    const int value = keepProof(probes->vctProbe(kTreeVctPlies));
+    if (value == 0 && !clock.stopped()) table.storeNoVct(b.hashKey, 1);
     return value;
 }
 
 // The value of a threat probe of the node, kept in the table when it proves a win; 0
 // when it proves nothing or the search was stopped meanwhile.
 int ProSearch::keepProof(int value) {
-    AI& b = *ai;
-    if (b.abortSearch.load(std::memory_order_relaxed)) aborted = true;
-    if (aborted || value == 0) return 0;
+    Position& b = *pos;
+    if (clock.stopped() || value == 0) return 0;
     table.store(b.hashKey, kProvenDepth, ProBound::Exact, valueToTable(value, b.ply, kDecided),
                 {0, 0, 0});
     return value;
@@ -95,16 +98,16 @@ void ProSearch::store(int depth, int alpha0, int beta, int value, ScoredMove mov
     const ProBound bound = value <= alpha0 ? ProBound::Upper
                            : value >= beta ? ProBound::Lower
                                            : ProBound::Exact;
-    table.store(ai->hashKey, depth, bound, valueToTable(value, ai->ply, kDecided), move);
+    table.store(pos->hashKey, depth, bound, valueToTable(value, pos->ply, kDecided), move);
 }
 
 void ProSearch::noteCut(ScoredMove move, int depth) {
-    const int ply = ai->ply;
+    const int ply = pos->ply;
     if (killers[ply][0].x != move.x || killers[ply][0].y != move.y) {
         killers[ply][1] = killers[ply][0];
         killers[ply][0] = {move.x, move.y, 0};
     }
-    int32_t& h = history[ai->who][move.y][move.x];
+    int32_t& h = history[pos->who][move.y][move.x];
     h = std::min(h + depth * depth, 1 << 20);
 }
 
@@ -113,7 +116,7 @@ void ProSearch::noteCut(ScoredMove move, int depth) {
 // when they promise more.
 int ProSearch::childValue(ScoredMove move, int index, int depth, int alpha, int beta, bool pvNode,
                           bool reduce) {
-    AI& b = *ai;
+    Position& b = *pos;
     // The child's bucket starts loading before the stone is placed, which takes long
     // enough to hide most of the wait. Leaves do not read the table.
     if (depth > 1) table.prefetch(b.hashKey ^ b.zobrist[b.who][move.y][move.x]);
@@ -148,7 +151,7 @@ int ProSearch::expand(int depth, int alpha, int beta, bool pvNode, ScoredMove ta
     const bool tableFirst = tableMoveFirst(tableMove);
     if (tableFirst) {
         const int v = childValue(tableMove, 0, depth, alpha, beta, pvNode, false);
-        if (aborted) return 0;
+        if (clock.stopped()) return 0;
         if (takeValue(node, v, tableMove, depth, beta)) {
             store(depth, alpha, beta, node.value, node.move);
             return node.value;
@@ -158,14 +161,18 @@ int ProSearch::expand(int depth, int alpha, int beta, bool pvNode, ScoredMove ta
     const bool defending = generate(list, tableMove) != 0;
     if (list.last < 0) return 0;  // a full board: a draw
     const int count = movesSearched(list);
-    if (tableFirst) selectNext(list, 0);
+    if (tableFirst) {
+        selectNext(list, 0);
+        // The table move, searched already, is one of the generated moves: the first.
+        assert(list.moves[0].x == tableMove.x && list.moves[0].y == tableMove.y);
+    }
     for (int i = tableFirst ? 1 : 0; i < count; ++i) {
         selectNext(list, i);
         const ScoredMove m = list.moves[i];
         const bool reduce =
             !defending && i >= kReductionFromMove && depth >= kReductionMinDepth && quiet(m);
         const int v = childValue(m, i, depth, std::max(alpha, node.value), beta, pvNode, reduce);
-        if (aborted) return 0;
+        if (clock.stopped()) return 0;
         if (takeValue(node, v, m, depth, beta)) break;
     }
     store(depth, alpha, beta, node.value, node.move);
@@ -174,7 +181,7 @@ int ProSearch::expand(int depth, int alpha, int beta, bool pvNode, ScoredMove ta
 
 int ProSearch::search(int depth, int alpha, int beta, bool pvNode) {
     if (timeUp()) return 0;
-    AI& b = *ai;
+    Position& b = *pos;
     const int ply = b.ply;
     if (b.patternCount[b.who][Five] > 0) return kWin - ply - 1;
     ScoredMove block{0, 0, 0};
@@ -198,10 +205,10 @@ int ProSearch::search(int depth, int alpha, int beta, bool pvNode) {
     // An open four cannot be stopped once the opponent has no five to make.
     if (b.patternCount[b.who][Live4] > 0) return kWin - ply - 3;
     if (int v = ownFoursWin(entry, !leaf)) return v;
-    if (aborted) return 0;
+    if (clock.stopped()) return 0;
     if (depth >= kTreeVctMinDepth) {
         if (int v = ownThreesWin(entry)) return v;
-        if (aborted) return 0;
+        if (clock.stopped()) return 0;
     }
     if (leaf) return evaluate();
     return expand(depth, alpha, beta, pvNode, entry ? entry->move() : ScoredMove{0, 0, 0});
@@ -210,7 +217,7 @@ int ProSearch::search(int depth, int alpha, int beta, bool pvNode) {
 // One iteration over the root moves, best first; returns its value. rootBest follows
 // every move that proves better, so an unfinished iteration still leaves its best.
 int ProSearch::rootIteration(int depth, int alpha, int beta) {
-    AI& b = *ai;
+    Position& b = *pos;
     int best = -kInfinity;
     for (int i = 0; i <= rootMoves.last; ++i) {
         ScoredMove& m = rootMoves.moves[i];
@@ -223,7 +230,7 @@ int ProSearch::rootIteration(int depth, int alpha, int beta) {
             if (v > alpha && v < beta) v = -search(depth - 1, -beta, -alpha, true);
         }
         b.unmakeMove(m.x, m.y);
-        if (aborted) break;
+        if (clock.stopped()) break;
         m.score = v;
         if (v > best) {
             best = v;
@@ -247,7 +254,7 @@ int ProSearch::aspirate(int depth, int previous) {
     int beta = std::abs(previous) > kDecided ? kInfinity : previous + delta;
     for (;;) {
         const int v = rootIteration(depth, alpha, beta);
-        if (aborted) return v;
+        if (clock.stopped()) return v;
         if (v <= alpha && alpha > -kInfinity) {
             alpha = std::max(-kInfinity, v - delta);
         } else if (v >= beta && beta < kInfinity) {
@@ -259,30 +266,14 @@ int ProSearch::aspirate(int depth, int previous) {
     }
 }
 
-// Reports the iteration that started at `start` with the node counts `nodesAtStart`.
+// Reports the iteration that started at `start`.
 void ProSearch::reportIteration(int depth, int value, const IterationStart& start) {
-    AI& b = *ai;
-    if (!b.showMessages || !b.reporter) return;
+    if (!limits.reporter) return;
     const int64_t now = clockMs();
     const int64_t elapsed = std::max<int64_t>(1, now - start.time);
-    b.reporter->iterationFinished({depth, b.maxPly, value, rootBest, now - start.time, elapsed,
-                                   searchNodes - start.nodes, vcfNodes - start.threatNodes});
-}
-
-void ProSearch::collectPv() {
-    AI& b = *ai;
-    b.pv.last = -1;
-    ScoredMove m = rootBest;
-    int played = 0;
-    while (b.isFree(m.x, m.y) && b.pv.last + 1 < PvList::capacity) {
-        b.pv.push(m);
-        b.makeMove(m.x, m.y);
-        ++played;
-        const ProEntry* e = table.probe(b.hashKey);
-        m = e ? e->move() : ScoredMove{0, 0, 0};
-    }
-    for (int i = b.pv.last; i > b.pv.last - played; --i)
-        b.unmakeMove(b.pv.moves[i].x, b.pv.moves[i].y);
+    limits.reporter->iterationFinished({depth, pos->maxPly, value, rootBest, now - start.time,
+                                        elapsed, searchNodes - start.nodes,
+                                        threatNodes() - start.threatNodes});
 }
 
 // A win by fours, else by threes, for the side to move at the root: the plies to its
@@ -293,48 +284,62 @@ int ProSearch::rootWin(ScoredMove& first) {
     return threatAttack(true, kRootThreats, &first);
 }
 
-ScoredMove ProSearch::chooseMove(AI& engineState) {
-    ai = &engineState;
-    AI& b = engineState;
-    timer = MoveTimer::plan(clockMs(), b.turnTimeout, b.timeLeft, b.timeoutMatch);
-    b.deadline = timer.hard;
-    b.abortSearch.store(0, std::memory_order_relaxed);
-    b.ply = b.maxPly = 0;
-    searchNodes = vcfNodes = 0;
-    aborted = false;
-    table.newSearch();
-    buildOrderScores();
-    for (auto& k : killers) k[0] = k[1] = {0, 0, 0};
+ScoredMove ProSearch::chooseMove(Position& position, const SearchSettings& settings) {
+    const MoveTimer timer =
+        MoveTimer::plan(clockMs(), settings.turnTimeout, settings.timeLeft, settings.timeoutMatch);
+    return choose(position, {timer, settings.maxDepth, settings.reporter});
+}
 
-    if (b.history.last < 0) {
-        const int16_t centre = int16_t((b.limit + kBorder) / 2);
-        return {centre, centre, 0};
+// Every count, clock and probe starts afresh on `position` under `searchLimits`.
+void ProSearch::startSearch(Position& position, const ProLimits& searchLimits) {
+    pos = &position;
+    limits = searchLimits;
+    position.startSearch();
+    clock.start(limits.timer.hard);
+    probes.emplace(position, clock, kProbeClockPeriod);
+    searchNodes = vcfNodes = 0;
+    searchClockCalls = threatClockCalls = 0;
+    table.newSearch();
+    for (auto& k : killers) k[0] = k[1] = {0, 0, 0};
+}
+
+// Deepens from two plies until a result is proven, the depth is reached or the time plan
+// allows no further iteration.
+void ProSearch::deepen() {
+    int value = 0;
+    for (int depth = 2; depth <= limits.maxDepth; ++depth) {
+        const IterationStart start{clockMs(), searchNodes, threatNodes()};
+        value = aspirate(depth, value);
+        if (clock.stopped()) break;
+        value = rootBestValue;
+        reportIteration(depth, value, start);
+        if (std::abs(value) > kDecided || clockMs() >= limits.timer.soft) break;
     }
+}
+
+ScoredMove ProSearch::choose(Position& position, const ProLimits& searchLimits) {
+    startSearch(position, searchLimits);
+    if (position.history.last < 0) return position.centre();
     generate(rootMoves, {0, 0, 0});
-    if (rootMoves.last < 0) return b.firstFreeCell();
+    if (rootMoves.last < 0) return position.firstFreeCell();
     sortMoves(rootMoves.moves, rootMoves.size());
     rootBest = rootMoves.moves[0];
     rootBestValue = 0;
-    if (b.showMessages && b.reporter) b.reporter->searchStarted();
+    if (limits.reporter) limits.reporter->searchStarted();
 
     ScoredMove win{0, 0, 0};
     if (const int plies = rootWin(win)) {
         rootBest = win;
         rootBestValue = kWin - plies;
-        reportIteration(plies, rootBestValue, {timer.start, 0, 0});
+        reportIteration(plies, rootBestValue, {limits.timer.start, 0, 0});
     } else if (rootMoves.last > 0) {
-        int value = 0;
-        for (int depth = 2; depth <= b.maxDepth; ++depth) {
-            const IterationStart start{clockMs(), searchNodes, vcfNodes};
-            value = aspirate(depth, value);
-            if (aborted) break;
-            value = rootBestValue;
-            reportIteration(depth, value, start);
-            if (std::abs(value) > kDecided || clockMs() >= timer.soft) break;
-        }
+        deepen();
     }
-    collectPv();
-    if (b.showMessages && b.reporter) b.reporter->principalVariation(b.pv);
+    collectPv(position, pv, rootBest, PvList::capacity, [this, &position] {
+        const ProEntry* e = table.probe(position.hashKey);
+        return e ? e->move() : ScoredMove{0, 0, 0};
+    });
+    if (limits.reporter) limits.reporter->principalVariation(pv);
     return {rootBest.x, rootBest.y, rootBestValue};
 }
 

@@ -1,18 +1,31 @@
 #pragma once
 
-#include <cstdint>
+// Korvane Pro's search: its tree search, move order, threat searches, table, time plan
+// and evaluation.
 
-#include "engine/ai.h"
+#include <cstdint>
+#include <optional>
+
+#include "engine/board/position.h"
 #include "engine/search/move_search.h"
 #include "engine/search/pro/move_timer.h"
 #include "engine/search/pro/pro_table.h"
+#include "engine/search/threat_search.h"
 
 namespace korvane {
+
+// What one of Pro's searches may spend and where it reports.
+struct ProLimits {
+    MoveTimer timer;
+    int maxDepth;
+    SearchReporter* reporter;  // nullptr: nothing is reported
+};
 
 // Korvane Pro's search: principal-variation search with fail-soft bounds and aspiration
 // windows over a table kept across the moves of a game, a complete search for wins by
 // fours at every node, and move ordering by table move, forced answers, killers, history
-// and cell scores. It plays on the engine's board and reads its settings.
+// and cell scores. It searches the position it is given under limits of its own: the time
+// plan made from the settings, a clock of its own and the depth.
 //
 // Values follow the engine's convention: from the side to move, a win k plies below the
 // root is kWin - k, a loss k - kWin.
@@ -20,7 +33,10 @@ class ProSearch final : public MoveSearch {
 public:
     ProSearch();
 
-    ScoredMove chooseMove(AI& ai) override;
+    ScoredMove chooseMove(Position& position, const SearchSettings& settings) override;
+    // The move for the side to move of `position` under `limits`; the position is given
+    // back as it came.
+    ScoredMove choose(Position& position, const ProLimits& limits);
     void newGame() override;
     void evaluationChanged() override;
     // An unchanged size keeps the stored entries.
@@ -62,7 +78,10 @@ private:
         int64_t threatNodes;
     };
     void reportIteration(int depth, int value, const IterationStart& start);
-    void collectPv();
+    void startSearch(Position& position, const ProLimits& searchLimits);
+    void deepen();
+    // Every threat node so far: of the root's threat searches and of the tree's probes.
+    int64_t threatNodes() const { return vcfNodes + probes->vcfNodes + probes->vctNodes; }
 
     // Move choice.
     // Fills `list` unordered; returns 1 when its moves answer a threat.
@@ -72,7 +91,6 @@ private:
     int movesSearched(const MoveList& list) const;
     bool facingOpenThree() const;
     bool promising(const Cell& cell, bool defence, int64_t& score) const;
-    void buildOrderScores();
     bool tableMoveFirst(ScoredMove move) const;
     static void selectNext(MoveList& list, int i);
     bool quiet(ScoredMove move) const;
@@ -82,7 +100,6 @@ private:
     int rootVcf(ScoredMove& firstMove);
     int quickVcf();
     int threatAttack(bool threes, int movesLeft, ScoredMove* firstMove);
-    void collectAttacks(int colour, bool threes, MoveListOf<64>& list) const;
     int threatDefend(bool threes, int attacks);
     bool threatSearchEnds();
 
@@ -91,24 +108,29 @@ private:
     int fivePoints(int colour, ScoredMove& at) const;
     bool timeUp();
 
-    AI* ai = nullptr;
-    ProTable table;
-    MoveTimer timer{};
-    bool aborted = false;
+    // The search under way: its position and limits, and the clock that stops all of
+    // it, the probes included, at the time plan's hard limit.
+    Position* pos = nullptr;
+    ProLimits limits{};
+    SearchClock clock;
+    // Calls since the last clock reading, of search and of the root's threat searches.
+    int32_t searchClockCalls = 0;
+    int32_t threatClockCalls = 0;
+    // The tree's probes for wins by fours along the latest fours and by threes.
+    std::optional<ThreatSearch> probes;
+    // Nodes of search, and of the root's threat searches with the budget they run to.
     int64_t searchNodes = 0;
     int64_t vcfNodes = 0;
     int64_t vcfLimit = 0;
-    int32_t threatClockCalls = 0;
+    PvList pv;
+
+    ProTable table;
 
     MoveList rootMoves;
     ScoredMove rootBest{};
     int rootBestValue = 0;
     ScoredMove killers[kMaxPly + 2][2]{};
     int32_t history[3][kGrid][kGrid]{};
-    // A cell's promise for the move order is the sum over its four directions of
-    // orderScore[side to move][the direction's byte of both colours' codes]: the other
-    // side's cell score and twice one's own.
-    int64_t orderScore[3][256]{};
     // Positions whose attack failed, per search kind: key bits and attacking moves.
     static constexpr int kFailureSlots = 1 << 16;
     uint64_t vcfFailures[kFailureSlots]{};

@@ -46,9 +46,7 @@ bool ProTable::resize(uint32_t entries) {
 }
 
 void ProTable::clear() {
-    do {
-        salt = splitMix64(saltCounter);
-    } while (salt == 0);
+    salt = nextSalt(saltCounter);
     generation = 1;
 }
 

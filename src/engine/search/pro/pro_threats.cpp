@@ -1,16 +1,16 @@
 #include <algorithm>
 
+#include "engine/board/sort_moves.h"
 #include "engine/eval/cell_score.h"
-#include "engine/search/clock.h"
 #include "engine/search/pro/four_cells.h"
 #include "engine/search/pro/pro_search.h"
-#include "engine/search/sort_moves.h"
-#include "engine/search/threat_steps.h"
+#include "engine/search/threat_search.h"
 
 namespace korvane {
 
 namespace {
-constexpr int kThreatClockMask = 255;
+// Calls of the root's threat searches between clock readings.
+constexpr int kRootThreatClockPeriod = 256;
 // Low bits of a failure record: the attacking moves it was searched with.
 constexpr uint64_t kMovesMask = 63;
 // Threes and fours an attacker tries at each of its moves, the strongest first.
@@ -21,19 +21,15 @@ constexpr int kThreatsTried = 10;
 // Attacks and defences alternate, so the clock is read on a count of its own.
 bool ProSearch::threatSearchEnds() {
     ++vcfNodes;
-    if ((++threatClockCalls & kThreatClockMask) == 0 && clockMs() >= timer.hard) aborted = true;
-    return aborted || vcfNodes > vcfLimit;
+    return clock.check(threatClockCalls, kRootThreatClockPeriod) || vcfNodes > vcfLimit;
 }
 
 int ProSearch::fivePoints(int colour, ScoredMove& at) const {
-    const AI& b = *ai;
+    const Position& b = *pos;
     const int count = b.patternCount[colour][Five];
     if (count == 0) return 0;
-    // Five points come from the colour's latest stone, unless the position was set up.
-    const int latest = b.history.last - (colour == b.opp ? 0 : 1);
     ScoredMove p{0, 0, 0};
-    if (latest >= 0) b.findFivePoint(colour, latest, p);
-    if (p.x == 0) b.findPatternCell(colour, Five, p);
+    b.findAnyFivePoint(colour, p);
     if (p.x == 0) return 0;
     at = p;
     // One cell may complete several lines; it is still one point to block.
@@ -43,31 +39,12 @@ int ProSearch::fivePoints(int colour, ScoredMove& at) const {
     return directions == count ? 1 : 2;
 }
 
-// Cells where `colour` makes a four, or with threes also an open three, the strongest
-// first.
-void ProSearch::collectAttacks(int colour, bool threes, MoveListOf<64>& list) const {
-    const AI& b = *ai;
-    list.last = -1;
-    for (int y = b.yMin; y < b.yMax; ++y) {
-        for (int x = b.xMin; x < b.xMax; ++x) {
-            const Cell& cell = b.cells[y][x];
-            if (cell.state != EMPTY || cell.neighbours == 0) continue;
-            if (!cell.hasPattern(colour, Sleep4) &&
-                !(threes && (cell.hasPattern(colour, Live3b) || cell.hasPattern(colour, Live3l))))
-                continue;
-            if (list.last + 1 == list.capacity) break;
-            list.push({int16_t(x), int16_t(y), fixedCellScore[cellIndex(cell.codeBytes(colour))]});
-        }
-    }
-    sortMoves(list.moves, list.size());
-}
-
 // The attacker (side to move) plays fours, and with `threes` also open threes, until one
 // wins within `movesLeft` attacking moves: returns the plies to its five, or 0. A five
 // point of the defender is blocked (by fours alone only when the block makes a four),
 // and two of them end the attack.
 int ProSearch::threatAttack(bool threes, int movesLeft, ScoredMove* firstMove) {
-    AI& b = *ai;
+    Position& b = *pos;
     if (threatSearchEnds()) return 0;
     const int me = b.who;
     if (b.patternCount[me][Five] > 0) return 1;
@@ -95,15 +72,21 @@ int ProSearch::threatAttack(bool threes, int movesLeft, ScoredMove* firstMove) {
         int(failure & kMovesMask) >= movesLeft)
         return 0;
 
+    // The cells where the attacker makes a four, or with threes also an open three, the
+    // strongest first.
     MoveListOf<64> attacks;
-    collectAttacks(me, threes, attacks);
+    if (threes)
+        collectThreatCells<true>(b, me, kNoThreshold, attacks);
+    else
+        collectThreatCells<false>(b, me, kNoThreshold, attacks);
+    sortMoves(attacks.moves, attacks.size());
     const int tried = threes ? std::min(attacks.size(), kThreatsTried) : attacks.size();
     for (int i = 0; i < tried; ++i) {
         const ScoredMove m = attacks.moves[i];
         b.makeMove(m.x, m.y);
         const int r = threatDefend(threes, movesLeft - 1);
         b.unmakeMove(m.x, m.y);
-        if (aborted || vcfNodes > vcfLimit) return 0;
+        if (clock.stopped() || vcfNodes > vcfLimit) return 0;
         if (r) {
             if (firstMove) *firstMove = m;
             return r + 1;
@@ -118,7 +101,7 @@ int ProSearch::threatAttack(bool threes, int movesLeft, ScoredMove* firstMove) {
 // four, and by the defender's own fours. Returns the plies to the attacker's five when
 // nothing holds, else 0.
 int ProSearch::threatDefend(bool threes, int attacks) {
-    AI& b = *ai;
+    Position& b = *pos;
     ++vcfNodes;
     const int me = b.who;
     const int attacker = b.opp;
@@ -160,7 +143,7 @@ int ProSearch::threatDefend(bool threes, int attacks) {
 // the lines of the latest one. The side to move has a four to make and no five to make
 // or to stop. The plies to the five from the root, or 0.
 int ProSearch::quickVcf() {
-    AI& b = *ai;
+    Position& b = *pos;
     MoveListOf<64> fours;
     visitFourCells(b, b.who, [&](int x, int y, const Cell& cell) {
         const int score = fixedCellScore[cellIndex(cell.codeBytes(b.who))];
@@ -168,14 +151,15 @@ int ProSearch::quickVcf() {
             fours.push({int16_t(x), int16_t(y), score});
     });
     sortMoves(fours.moves, fours.size());
-    const int e = b.firstWinningAttack(fours.moves, fours.size(), kNoThreshold,
-                                       [&b] { return b.vcfDefend(); });
+    const int e = probes->firstWinningAttack(fours.moves, fours.size(), kNoThreshold,
+                                             [this] { return probes->vcfDefend(); });
     return e > 0 ? kWin - b.ply - e : 0;
 }
 
 int ProSearch::rootVcf(ScoredMove& firstMove) {
-    if (fivePoints(ai->who, firstMove) > 0) return 1;
-    if (ai->patternCount[ai->who][Sleep4] == 0 && ai->patternCount[ai->who][Live4] == 0) return 0;
+    if (fivePoints(pos->who, firstMove) > 0) return 1;
+    if (pos->patternCount[pos->who][Sleep4] == 0 && pos->patternCount[pos->who][Live4] == 0)
+        return 0;
     constexpr int kRootFours = 20;
     constexpr int64_t kRootVcfBudget = 200000;
     vcfLimit = vcfNodes + kRootVcfBudget;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/ai.h"
+#include "engine/board/position.h"
 
 namespace korvane {
 
@@ -27,6 +27,6 @@ struct FourCombos {
 };
 // The empty cells where one stone of `colour` makes two fours, or a four and an open
 // three (the two counted apart).
-FourCombos countFourCombos(const AI& b, int colour);
+FourCombos countFourCombos(const Position& b, int colour);
 
 }  // namespace korvane

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/search/clock.h"
 
 #include "engine/search/threat_positions.h"
 #include "engine/support/position.h"
@@ -22,7 +27,9 @@ protected:
         ai->ply = ai->maxPly = 0;
         pro.newGame();
         const test::BoardState before(*ai);
-        const ScoredMove m = pro.chooseMove(*ai);
+        const SearchSettings settings{
+            ai->turnTimeout, ai->timeLeft, ai->timeoutMatch, ai->maxDepth, 0, nullptr};
+        const ScoredMove m = pro.chooseMove(*ai, settings);
         test::expectUnchanged(*ai, before);
         return m;
     }
@@ -72,7 +79,7 @@ TEST_F(ProSearchTest, WinsByFoursAwayFromTheLinesOfThePreviousFour) {
         . . . . . . . . . . O . . . . . . . . .
     )",
                 20);
-    ai->deadline = INT64_MAX;
+    ai->clock.deadline = INT64_MAX;
     EXPECT_EQ(ai->vcfProbe(), 0);
     const ScoredMove m = choose(std::nullopt);
     EXPECT_TRUE((m.x == at(7, 7).x || m.x == at(11, 7).x) && m.y == at(7, 7).y);
@@ -130,7 +137,7 @@ TEST_F(ProSearchTest, WinsByThreesBeyondFourAttackingMoves) {
         . . . . . . O X X X . . . . .
         . . . . . . . X . . . . . . .
     )");
-    ai->deadline = INT64_MAX;
+    ai->clock.deadline = INT64_MAX;
     EXPECT_EQ(ai->vctProbe(kVctProofDepth), 0);
     const ScoredMove m = choose(std::nullopt);
     const ScoredMove wins[] = {at(10, 7), at(6, 9), at(9, 8), at(7, 9), at(7, 10)};
@@ -139,6 +146,65 @@ TEST_F(ProSearchTest, WinsByThreesBeyondFourAttackingMoves) {
     EXPECT_TRUE(listed) << m.x - kBorder << "," << m.y - kBorder;
     EXPECT_GT(m.score, kDecided);
     EXPECT_LT(m.score, kWin - 9);  // more than four attacking moves
+}
+
+// The shortest budget the time plan gives (a turn of 1 ms is planned as its minimum):
+// the search and its probes stop on Pro's own clock, so the move comes within it. An
+// opening with threes for both sides, where the search would run on for long.
+TEST(ProSearchTime, ATurnOfOneMillisecondEndsWithinTheShortestBudget) {
+    Engine engine(proSearch);
+    engine.newGame(20);
+    for (WirePoint p : {WirePoint{8, 1}, WirePoint{6, 1}, WirePoint{4, 1}, WirePoint{8, 9},
+                        WirePoint{7, 9}, WirePoint{5, 4}, WirePoint{6, 5}})
+        ASSERT_TRUE(engine.play(p));
+    engine.setTurnTimeout(1);
+    engine.setMaxDepth(kMaxSearchDepth);
+    const MoveTimer plan = MoveTimer::plan(0, 1, INT32_MAX, 0);
+    const int64_t start = clockMs();
+    EXPECT_TRUE(engine.think().played);
+    // The plan keeps a reserve for the last nodes; a loaded machine may take some more.
+    EXPECT_LE(clockMs() - start, plan.budget() + 25);
+    // Unbounded, the same search takes far longer than that budget: the clock stopped it.
+    EXPECT_TRUE(engine.takeBack());
+    engine.setTurnTimeout(200);
+    const int64_t unbounded = clockMs();
+    engine.think();
+    EXPECT_GT(clockMs() - unbounded, plan.budget());
+}
+
+// The node counts of each iteration of a search.
+class NodeLog final : public SearchReporter {
+public:
+    void searchStarted() override { nodes.clear(); }
+    void iterationFinished(const IterationReport& r) override {
+        nodes.push_back(r.nodes + r.threatNodes);
+    }
+    void principalVariation(const PvList&) override {}
+    std::vector<int64_t> nodes;
+};
+
+// Pro's move order and evaluation are its own: other weights change the reference
+// engine's search, not Pro's.
+TEST(ProSearchWeights, OtherWeightsLeaveProsSearchAlone) {
+    Engine engine(proSearch);
+    NodeLog log;
+    engine.setReporter(&log);
+    engine.setMaxDepth(6);
+    engine.setTurnTimeout(INT32_MAX);
+    auto search = [&] {
+        engine.newGame(15);
+        for (WirePoint p : {WirePoint{7, 7}, WirePoint{8, 8}, WirePoint{6, 8}, WirePoint{8, 6}})
+            EXPECT_TRUE(engine.play(p));
+        const ChosenMove m = engine.think();
+        return std::make_pair(std::array<int, 3>{m.point.x, m.point.y, m.value}, log.nodes);
+    };
+    const auto before = search();
+    const Weights defaults = engine.weights();
+    engine.setWeights(std::array<int32_t, kPatternCodes>{0, 90, -5, 40, 3, 1, 200, 7, 2, 9});
+    const auto after = search();
+    engine.setWeights(defaults);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(before.second.empty());
 }
 
 }  // namespace

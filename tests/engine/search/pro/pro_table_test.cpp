@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 namespace {

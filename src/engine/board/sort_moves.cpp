@@ -1,4 +1,4 @@
-#include "engine/search/sort_moves.h"
+#include "engine/board/sort_moves.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/ai.h"
+#include "engine/search/reference/ai.h"
 
 #include <cstdlib>
 #include <new>
@@ -10,7 +10,6 @@
 namespace korvane {
 
 AI::AI() {
-    limit = kBorder + 15;
     if (firstEngine) {
         ruleValue = 0;
         buildPatternTables(0);
@@ -18,10 +17,13 @@ AI::AI() {
         buildCellScore();
         firstEngine = false;
     }
-    reset();
-    makeZobristKeys(zobrist);
     if (!resizeHashTable(kDefaultHashEntries)) throw std::bad_alloc();
     resetGame();
+}
+
+void AI::resetGame() {
+    clearPosition();
+    clearHashTable();
 }
 
 bool AI::resizeHashTable(uint32_t entries) {
@@ -39,9 +41,7 @@ bool AI::resizeHashTable(uint32_t entries) {
 // salts follow a fixed sequence (splitmix64) and are never 0, so that zero-filled slots
 // match no position either.
 void AI::clearHashTable() {
-    do {
-        tableSalt = splitMix64(saltCounter);
-    } while (tableSalt == 0);
+    tableSalt = nextSalt(saltCounter);
 }
 
 }  // namespace korvane

@@ -1,12 +1,14 @@
 #pragma once
 
+// Korvane Pro's opening book and the move search that plays from it.
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ai.h"
+#include "engine/board/position.h"
 #include "engine/wire_point.h"
 
 namespace korvane {
@@ -44,8 +46,8 @@ private:
 WirePoint toImage(WirePoint p, int symmetry, int size);
 WirePoint fromImage(WirePoint p, int symmetry, int size);
 
-// The key of the stones on the board of `ai`.
-BookKey bookKey(const AI& ai);
+// The key of the stones on the board of `position`.
+BookKey bookKey(const Position& position);
 
 // Moves for known free-style positions, whichever of its images a position comes in as,
 // and wherever on the board: on an even board the mirror image of a position round the
@@ -58,8 +60,8 @@ public:
     static constexpr int kRoomNeeded = 5;
     // Adds every well-formed line of `text`; returns the count of malformed ones.
     int read(std::string_view text);
-    // The move stored for the position of `ai`, in internal coordinates.
-    std::optional<ScoredMove> move(const AI& ai) const;
+    // The move stored for the position of `position`, in internal coordinates.
+    std::optional<ScoredMove> move(const Position& position) const;
     size_t positions() const { return moves.size(); }
 
 private:

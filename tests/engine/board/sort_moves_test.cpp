@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/search/sort_moves.h"
+#include "engine/board/sort_moves.h"
 
 namespace korvane {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ai.h"
 #include "engine/search/clock.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 
@@ -35,7 +35,7 @@ int AI::rootIteration(int depth) {
         makeMove(m.x, m.y);
         const int t = -alphaBeta(depth - 1, -kInfinity, -value);
         unmakeMove(m.x, m.y);
-        if (abortSearch.load(std::memory_order_relaxed)) return 0;
+        if (clock.stopped()) return 0;
         m.score = t;
         if (t > value) {
             bestMove = m;
@@ -45,38 +45,18 @@ int AI::rootIteration(int depth) {
     return value;
 }
 
-ScoredMove AI::firstFreeCell() const {
-    for (int y = kBorder; y < limit; ++y)
-        for (int x = kBorder; x < limit; ++x)
-            if (cells[y][x].state == EMPTY) return {int16_t(x), int16_t(y), 0};
-    return {kBorder, kBorder, 0};  // a full board has no move to give
-}
-
 ScoredMove AI::nextPvMove() const {
     const HashEntry& slot = hashSlot();
     if (slot.key != tableKey()) return {0, 0, 0};
     return {slot.moveX, slot.moveY, 0};
 }
 
-void AI::collectPv(PvList& line, ScoredMove move, int depth) {
-    if (depth <= 0 || line.last + 1 >= PvList::capacity) return;
-    line.push(move);
-    makeMove(move.x, move.y);
-    const ScoredMove next = nextPvMove();
-    if (isFree(next.x, next.y)) collectPv(line, next, depth - 1);
-    unmakeMove(move.x, move.y);
-}
-
 ScoredMove AI::searchRoot() {
-    if (history.last < 0) {
-        const int16_t centre = int16_t((limit + kBorder) / 2);
-        return {centre, centre, 0};
-    }
+    if (history.last < 0) return centre();
     int64_t budget = budgetMs();
-    deadline = clockMs() + budget;
-    ply = maxPly = 0;
-    abortSearch.store(0, std::memory_order_relaxed);
-    searchNodes = threatNodes = 0;
+    clock.start(clockMs() + budget);
+    startSearch();
+    searchNodes = threats.vcfNodes = 0;
     generateMoves(rootMoves);
     clearHashTable();
 
@@ -93,19 +73,18 @@ ScoredMove AI::searchRoot() {
         const int value = rootIteration(depth);
         const int64_t elapsed = std::max<int64_t>(1, clockMs() - start);
         budget -= elapsed;
-        if (abortSearch.load(std::memory_order_relaxed)) break;
+        if (clock.stopped()) break;
         result = bestMove;
         if (showMessages && reporter) {
             reporter->iterationFinished({depth, maxPly, result.score, result, clockMs() - start,
-                                         elapsed, searchNodes, threatNodes});
+                                         elapsed, searchNodes, threats.vcfNodes});
         }
         if (std::abs(value) > kDecided || budget < 10 * elapsed || searchNodes == 1) break;
     }
 
     // The loop leaves depth at kMinSearchDepth or more, so the walk always starts with the
     // result.
-    pv.last = -1;
-    collectPv(pv, result, depth);
+    collectPv(*this, pv, result, depth, [this] { return nextPvMove(); });
     if (showMessages && reporter) reporter->principalVariation(pv);
     return result;
 }

@@ -1,4 +1,4 @@
-#include "engine/search/pro/opening_book.h"
+#include "engine/book/opening_book.h"
 
 #include <algorithm>
 #include <charconv>
@@ -77,11 +77,11 @@ BookKey BookKeyBuilder::key() const {
     return best;
 }
 
-BookKey bookKey(const AI& ai) {
-    BookKeyBuilder builder(ai.size());
-    for (int i = 0; i <= ai.history.last; ++i) {
-        const ScoredMove m = ai.history.moves[i];
-        builder.add(toWire(m), ai.cells[m.y][m.x].state);
+BookKey bookKey(const Position& position) {
+    BookKeyBuilder builder(position.size());
+    for (int i = 0; i <= position.history.last; ++i) {
+        const ScoredMove m = position.history.moves[i];
+        builder.add(toWire(m), position.cells[m.y][m.x].state);
     }
     return builder.key();
 }
@@ -125,15 +125,15 @@ bool OpeningBook::readLine(std::string_view line) {
     return true;
 }
 
-std::optional<ScoredMove> OpeningBook::move(const AI& ai) const {
-    const BookKey key = bookKey(ai);
+std::optional<ScoredMove> OpeningBook::move(const Position& position) const {
+    const BookKey key = bookKey(position);
     const auto found = moves.find(key.key);
     if (found == moves.end()) return std::nullopt;
     const Entry& e = found->second;
     if (key.margin < std::min(e.margin, kRoomNeeded)) return std::nullopt;
     const WirePoint q{key.origin.x + e.move.x, key.origin.y + e.move.y};
-    const ScoredMove m = toInternal(fromImage(q, key.symmetry, ai.size()));
-    if (!ai.inside(m.x, m.y)) return std::nullopt;
+    const ScoredMove m = toInternal(fromImage(q, key.symmetry, position.size()));
+    if (!position.inside(m.x, m.y)) return std::nullopt;
     return m;
 }
 

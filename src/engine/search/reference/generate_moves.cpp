@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "engine/ai.h"
+#include "engine/board/sort_moves.h"
 #include "engine/eval/cell_score.h"
-#include "engine/search/sort_moves.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 
@@ -27,18 +27,14 @@ void AI::generateMoves(MoveList& list) const {
     list.last = -1;
     const int me = who;
     const int you = opp;
-    // Forced one-move lists. The query looks along the lines of one stone first; the
-    // box scan covers positions set up stone by stone in another order.
-    auto forced = [&](int player, int historyIndex, int score) {
+    // Forced one-move lists: a five point to make or to block.
+    auto forced = [&](int player, int score) {
         ScoredMove m{0, 0, score};
-        if (historyIndex >= 0) findFivePoint(player, historyIndex, m);
-        if (m.x == 0) findPatternCell(player, Five, m);
+        findAnyFivePoint(player, m);
         if (m.x != 0) list.push(m);
     };
-    if (patternCount[me][Five] != 0) return forced(me, history.last - 1, kWin);
-    if (patternCount[you][Five] != 0) {
-        return forced(you, history.last, patternCount[you][Five] >= 2 ? -kWin : 0);
-    }
+    if (patternCount[me][Five] != 0) return forced(me, kWin);
+    if (patternCount[you][Five] != 0) return forced(you, patternCount[you][Five] >= 2 ? -kWin : 0);
     if (patternCount[me][Live4] != 0) {
         ScoredMove m{0, 0, kWin};
         findPatternCell(me, Live4, m);

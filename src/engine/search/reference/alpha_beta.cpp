@@ -1,23 +1,11 @@
-#include "engine/ai.h"
 #include "engine/search/clock.h"
+#include "engine/search/reference/ai.h"
 
 namespace korvane {
 
 namespace {
 constexpr int kSearchClockPeriod = 1000;
-// Within this many milliseconds of the deadline the clock is read every kNearPeriod
-// calls instead: a full period of slow nodes (threat searches, first touches of a large
-// table) can take tens of milliseconds and would carry the search that far past it.
-constexpr int64_t kNearDeadlineMs = 50;
-constexpr int kNearPeriod = 25;
 }  // namespace
-
-void AI::checkClock(int32_t& counter, int period) {
-    if (++counter < period) return;
-    const int64_t now = clockMs();
-    if (now > deadline) abortSearch.store(1, std::memory_order_relaxed);
-    counter = now + kNearDeadlineMs >= deadline ? period - kNearPeriod : 0;
-}
 
 void AI::storeEntry(int depth, Bound bound, int value, ScoredMove move) {
     HashEntry& slot = hashTable[hashKey & hashMask];
@@ -62,7 +50,7 @@ int AI::expand(int depth, int alpha, int beta) {
         makeMove(m.x, m.y);
         const int v = -alphaBeta(depth - 1, -beta, -alpha);
         unmakeMove(m.x, m.y);
-        if (abortSearch.load(std::memory_order_relaxed)) return 0;
+        if (clock.stopped()) return 0;
         if (v >= beta) {
             // The entry keeps the best move so far, not necessarily the one that cut.
             storeEntry(depth, LowerBound, beta, best);
@@ -80,8 +68,7 @@ int AI::expand(int depth, int alpha, int beta) {
 
 int AI::alphaBeta(int depth, int alpha, int beta) {
     ++searchNodes;
-    checkClock(searchClockCounter, kSearchClockPeriod);
-    if (abortSearch.load(std::memory_order_relaxed)) return 0;
+    if (clock.check(searchClockCounter, kSearchClockPeriod)) return 0;
 
     int value;
     if (probeSettles(hashSlot(), tableKey(), depth, alpha, beta, value)) return value;

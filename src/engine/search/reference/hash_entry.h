@@ -19,8 +19,6 @@ struct HashEntry {
 };
 static_assert(sizeof(HashEntry) == 16);
 
-inline constexpr uint32_t kDefaultHashEntries = 1u << 20;
-
 // The table is allocated with calloc: large blocks come zeroed straight from the system
 // and become resident only where the search writes, so a resize costs neither time nor
 // memory up front.

@@ -25,7 +25,7 @@ class AlphaBeta : public ::testing::Test {
 protected:
     void SetUp() override {
         setUp(*ai, kQuiet);
-        ai->deadline = INT64_MAX;
+        ai->clock.deadline = INT64_MAX;
     }
     HashEntry& slot() { return ai->hashTable[ai->hashKey & ai->hashMask]; }
     MoveList generate() {
@@ -56,10 +56,10 @@ TEST_F(AlphaBeta, ExactEntryIsReturnedBeforeAnyOtherWork) {
 
     for (int stored : {0, 3}) {
         slot() = {ai->tableKey(), int8_t(stored), Exact, 0, 0, 1234};
-        const int64_t nodes = ai->searchNodes, threats = ai->threatNodes;
+        const int64_t nodes = ai->searchNodes, threats = ai->threats.vcfNodes;
         EXPECT_EQ(ai->alphaBeta(stored == 0 ? 0 : 2, -kInfinity, kInfinity), 1234);
         EXPECT_EQ(ai->searchNodes, nodes + 1);
-        EXPECT_EQ(ai->threatNodes, threats);
+        EXPECT_EQ(ai->threats.vcfNodes, threats);
     }
     expectUnchanged(*ai, before);
 }
@@ -153,9 +153,9 @@ TEST_F(AlphaBeta, ForcedBlockIsTheOnlyMoveSearched) {
 
 TEST_F(AlphaBeta, DeadlineAbortReturnsZeroAndRestoresTheBoard) {
     const BoardState before(*ai);
-    ai->deadline = -1;
+    ai->clock.deadline = -1;
     EXPECT_EQ(ai->alphaBeta(4, -kInfinity, kInfinity), 0);
-    EXPECT_EQ(ai->abortSearch.load(), 1);
+    EXPECT_EQ(ai->clock.abortSearch.load(), 1);
     // Once aborted, every call returns at once.
     EXPECT_EQ(ai->alphaBeta(4, -kInfinity, kInfinity), 0);
     expectUnchanged(*ai, before);

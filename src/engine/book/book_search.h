@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/book/opening_book.h"
 #include "engine/search/move_search.h"
-#include "engine/search/pro/opening_book.h"
 
 namespace korvane {
 
@@ -16,7 +16,7 @@ public:
     BookSearch(const OpeningBook& openings, std::unique_ptr<MoveSearch> searched)
         : book(openings), search(std::move(searched)) {}
 
-    ScoredMove chooseMove(AI& ai) override;
+    ScoredMove chooseMove(Position& position, const SearchSettings& settings) override;
     void newGame() override { search->newGame(); }
     void evaluationChanged() override { search->evaluationChanged(); }
     bool resizeTable(uint32_t entries) override { return search->resizeTable(entries); }

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/search/threat_positions.h"
 #include "engine/support/position.h"
-#include "threat_positions.h"
 
 namespace korvane {
 namespace {
@@ -123,7 +123,7 @@ TEST_F(SearchRoot, DeadlineInTheFirstIterationGivesTheFirstCandidate) {
     ai->turnTimeout = 0;
     reporter.stall = std::chrono::milliseconds(60);
     const ScoredMove m = ai->searchRoot();
-    EXPECT_EQ(ai->abortSearch.load(), 1);
+    EXPECT_EQ(ai->clock.abortSearch.load(), 1);
     EXPECT_TRUE(reporter.rows.empty());
     expectMove(m, candidates.moves[0]);
     EXPECT_TRUE(ai->isFree(m.x, m.y));

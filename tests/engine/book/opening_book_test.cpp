@@ -1,12 +1,12 @@
-#include "engine/search/pro/opening_book.h"
+#include "engine/book/opening_book.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/book/book_search.h"
 #include "engine/engine.h"
-#include "engine/search/pro/book_search.h"
 #include "engine/support/position.h"
 
 namespace korvane {
@@ -15,7 +15,7 @@ namespace {
 // Stands for the search behind the book: always the corner.
 class CornerSearch final : public MoveSearch {
 public:
-    ScoredMove chooseMove(AI&) override { return test::at(0, 0); }
+    ScoredMove chooseMove(Position&, const SearchSettings&) override { return test::at(0, 0); }
     bool resizeTable(uint32_t) override { return true; }
     uint32_t tableEntries() const override { return 1; }
 };

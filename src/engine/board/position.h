@@ -1,0 +1,93 @@
+#pragma once
+
+// The board and the position both engines search: stones, line codes, pattern tables,
+// keys.
+
+#include <cassert>
+#include <cstdint>
+
+#include "engine/board/board.h"
+#include "engine/board/pattern_delta.h"
+#include "engine/board/scored_move.h"
+
+namespace korvane {
+
+// The board with the side to move, the box of cells near the stones, the histories of
+// moves and boxes, the ply count from the search root and the position key. Everything
+// here follows makeMove and unmakeMove; isConsistent rebuilds it from the stones.
+class Position : public Board {
+public:
+    Position();
+    Position(const Position&) = delete;
+    Position& operator=(const Position&) = delete;
+
+    // True when (x, y) is inside the playing area and empty.
+    bool isFree(int x, int y) const { return inside(x, y) && cells[y][x].state == EMPTY; }
+
+    // Empties the board: black to move, no history, key 0.
+    void clearPosition();
+    // Places a stone of colour `who` on the playable empty cell (x, y).
+    void makeMove(int x, int y);
+    // Removes the stone of the latest makeMove not yet undone; (x, y) is its cell.
+    void unmakeMove(int x, int y);
+    // Places the same stones again on an empty board, so that every code follows the
+    // current pattern tables (after a rule change).
+    void replayStones();
+    // Rebuilds every derived field from the stones alone and compares: true when equal.
+    bool isConsistent() const;
+    // The ply count and the deepest ply start again here: a search's root.
+    void startSearch() { ply = maxPly = 0; }
+    // The first empty cell in scan order: the answer when no candidate is near a stone.
+    ScoredMove firstFreeCell() const;
+    // The first move of a game: the centre cell.
+    ScoredMove centre() const {
+        const int16_t c = int16_t((limit + kBorder) / 2);
+        return {c, c, 0};
+    }
+
+    // Board queries. The first empty cell near a stone where `player` has code `key`,
+    // in scan order of the box; `out` is left alone when there is none.
+    void findPatternCell(int player, int key, ScoredMove& out) const;
+    // The five point of `player` on the lines of the stone history[historyIndex].
+    void findFivePoint(int player, int historyIndex, ScoredMove& out) const;
+    // A five point of `player`: on the lines of its latest stone first, else anywhere in
+    // the box (positions set up stone by stone in another order).
+    void findAnyFivePoint(int player, ScoredMove& out) const;
+    // The cells on the lines of history[historyIndex] where `player` has code `key`,
+    // scored for the side to move by the built-in cell scores, best first.
+    void collectLineMoves(int player, int key, int historyIndex, LineMoveList& list) const;
+
+    // Side to move and history.
+    int32_t who = BLACK;
+    int32_t opp = WHITE;
+    int32_t xMin = 28, xMax = 4, yMin = 28, yMax = 4;
+    HistoryList history;
+    HistoryList boxHistory;
+    int32_t ply = 0;
+    int32_t maxPly = 0;
+    uint64_t zobrist[3][kGrid][kGrid];
+    uint64_t hashKey = 0;
+
+private:
+    void updateLines(int x, int y, PatternDelta delta);
+    void addNeighbours(int x, int y, int step);
+    // In builds with assertions, every kConsistencyPeriod-th makeMove or unmakeMove
+    // asserts isConsistent(): a fault in the incremental updates shows in the search
+    // that made it, not in a wrong move much later. Checking every one would make the
+    // tests of those builds far too slow.
+    void checkConsistency();
+
+    static constexpr int kConsistencyPeriod = 256;
+    // Kept in every build, so that the layout does not depend on NDEBUG.
+    int32_t movesSinceCheck = 0;
+};
+
+inline void Position::checkConsistency() {
+#ifndef NDEBUG
+    if (++movesSinceCheck < kConsistencyPeriod) return;
+    movesSinceCheck = 0;
+    assert(isConsistent());
+#endif
+}
+
+}  // namespace korvane
