@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "engine/board/pattern_table.h"
-#include "engine/eval/cell_score.h"
+#include "engine/eval/weights.h"
 #include "engine/search/reference/ai.h"
 
 namespace korvane {
@@ -203,15 +203,16 @@ void SampleCollector::addSample(const RecordedGame& game, const RecordedMove& mo
     s.hasValue = std::abs(move.value) < kDecided;
     s.result = resultFor(game, ai->who);
     s.searchValue = float(move.value);
-    // Pro's order: twice one's own cell score and the other side's, summed over the lines.
+    // Pro's order: twice one's own share and the other side's, summed over the lines; a
+    // code's share is twice its built-in weight.
     std::vector<double> hand(size_t(f.count));
     const ScoredMove best = toInternal(move.best);
     for (int i = 0; i < f.count; ++i) {
         const CellFeature c = f.cells[i];
         const Cell& cell = ai->cells[c.y][c.x];
         for (int d = 0; d < kDirections; ++d)
-            hand[size_t(i)] += 2.0 * cellCodeScore[cell.pattern(ai->who, d)] +
-                               cellCodeScore[cell.pattern(ai->opp, d)];
+            hand[size_t(i)] += 4.0 * defaultWeights[cell.pattern(ai->who, d)] +
+                               2.0 * defaultWeights[cell.pattern(ai->opp, d)];
         if (c.x == best.x && c.y == best.y) s.best = int16_t(i);
         out.cells.push_back(c);
     }
