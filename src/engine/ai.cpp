@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-AI::AI() {
+AI::AI(uint32_t tableEntries) {
     limit = kBorder + 15;
     if (firstEngine) {
         ruleValue = 0;
@@ -20,7 +20,7 @@ AI::AI() {
     }
     reset();
     makeZobristKeys(zobrist);
-    if (!resizeHashTable(kDefaultHashEntries)) throw std::bad_alloc();
+    if (!resizeHashTable(tableEntries)) throw std::bad_alloc();
     resetGame();
 }
 

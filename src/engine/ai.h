@@ -28,7 +28,9 @@ inline constexpr int kVctProofDepth = 20;
 // the search state, the settings and the transposition table.
 class AI final : public Board {
 public:
-    AI();
+    // `tableEntries` transposition slots (a power of two); an engine whose search keeps
+    // its own table gives the AI a single slot.
+    explicit AI(uint32_t tableEntries = kDefaultHashEntries);
     AI(const AI&) = delete;
     AI& operator=(const AI&) = delete;
 

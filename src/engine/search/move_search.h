@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "engine/ai.h"
 
@@ -30,10 +31,12 @@ public:
 using SearchFactory = std::function<std::unique_ptr<MoveSearch>(AI& ai)>;
 
 // Iterative-deepening alpha-beta with the threat searches (AI::searchRoot), over the
-// AI's own transposition table.
+// AI's own transposition table, which it gives the default size.
 class AlphaBetaSearch final : public MoveSearch {
 public:
-    explicit AlphaBetaSearch(AI& searched) : ai(searched) {}
+    explicit AlphaBetaSearch(AI& searched) : ai(searched) {
+        if (!resizeTable(kDefaultHashEntries)) throw std::bad_alloc();
+    }
 
     ScoredMove chooseMove(AI& searched) override { return searched.searchRoot(); }
     // An unchanged size keeps the stored entries.
