@@ -26,6 +26,13 @@ namespace {
 char scratchFolder[] = "/tmp/korvane-fuzz-XXXXXX";
 }
 
+// Each session frees its engine and makes a new one; with a smaller quarantine than the
+// 256 MiB default, AddressSanitizer reuses that memory instead of mapping fresh pages for
+// every session. Freed memory still stays poisoned for many sessions' worth of blocks.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A scratch folder as working directory, in case anything writes files there; it is
     // removed at exit when it stayed empty.
