@@ -25,7 +25,8 @@ namespace korvane::fuzz {
 // Keeps a session short whatever the input asks for. Searches get 5 ms (and the engine's
 // floor of 20 ms), so the per-move time limit is capped; large tables are capped at
 // 64 MiB so that sessions stay small; EVAL_FIX, a self-play tuning of minutes that
-// also writes files, is renamed to an unknown word; beyond `maxSearches` move requests
+// also writes files, is renamed to an unknown word, and so is VCT, a proof search of up
+// to those 20 ms, where proofs are not kept; beyond `maxSearches` move requests
 // the request words are renamed too, each search costing those 20 ms.
 class InputLimiter {
 public:
@@ -33,7 +34,8 @@ public:
     static constexpr const char* kTimeLimit = "5";
     static constexpr const char* kMemoryLimit = "67108864";
 
-    explicit InputLimiter(int searches = kMaxSearches) : maxSearches(searches) {}
+    explicit InputLimiter(int searches = kMaxSearches, bool proofs = true)
+        : maxSearches(searches), keepProofs(proofs) {}
 
     std::string limit(const std::string& input) {
         std::string result;
@@ -97,16 +99,18 @@ private:
         for (size_t i = 0; i < text.size(); ++i) {
             // Every word below starts with one of these letters: most places are passed
             // at the cost of one look.
-            if (std::string_view("EBT").find(upperText[i]) == std::string_view::npos) continue;
-            for (const std::string_view word : {"EVAL_FIX", "BEGIN", "TURN", "BOARD"}) {
+            if (std::string_view("EBTV").find(upperText[i]) == std::string_view::npos) continue;
+            for (const std::string_view word : {"EVAL_FIX", "VCT", "BEGIN", "TURN", "BOARD"}) {
                 if (upperText.compare(i, word.size(), word) != 0) continue;
-                const bool search = word != "EVAL_FIX";
-                if (!search || ++searches > maxSearches) text[i + word.size() - 1] = '_';
+                const bool rename =
+                    word == "EVAL_FIX" || (word == "VCT" ? !keepProofs : ++searches > maxSearches);
+                if (rename) text[i + word.size() - 1] = '_';
             }
         }
     }
 
     const int maxSearches;
+    const bool keepProofs;
     std::string pendingCap;
 };
 
@@ -252,23 +256,25 @@ inline void restoreProcessDefaults() {
     showBoard = 0;
 }
 
-// What a session runs: the engine's move choice, and how many move requests the input
-// may make.
+// What a session runs: the engine's move choice, how many move requests the input may
+// make, and whether VCT runs its proof search.
 struct SessionKind {
     EngineFlavour flavour;
     int maxSearches;
+    bool proofs;
 };
 
-// Korvane with its real search: few move requests, each a search of 20 ms.
+// Korvane with its real search: few move requests, each a search of 20 ms, and VCT.
 inline const SessionKind& searchingSession() {
-    static const SessionKind kind{korvaneFlavour(), InputLimiter::kMaxSearches};
+    static const SessionKind kind{korvaneFlavour(), InputLimiter::kMaxSearches, true};
     return kind;
 }
 
-// Korvane answering every move request at once: as many requests as the input makes.
+// Korvane answering every move request at once: as many requests as the input makes, and
+// no search at all.
 inline const SessionKind& instantSession() {
-    static const SessionKind kind{{korvaneFlavour().about, instantSearch},
-                                  std::numeric_limits<int>::max()};
+    static const SessionKind kind{
+        {korvaneFlavour().about, instantSearch}, std::numeric_limits<int>::max(), false};
     return kind;
 }
 
@@ -277,7 +283,7 @@ inline SessionResult runSession(const std::string& rawInput,
                                 const SessionKind& kind = searchingSession()) {
     restoreProcessDefaults();
     std::istringstream in(std::string("INFO timeout_turn 5\n") +
-                          InputLimiter(kind.maxSearches).limit(rawInput));
+                          InputLimiter(kind.maxSearches, kind.proofs).limit(rawInput));
     std::ostringstream out;
     SessionResult result;
     {

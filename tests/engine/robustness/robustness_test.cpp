@@ -193,23 +193,24 @@ TEST(Robustness, EndInEveryState) {
 }
 
 // Move requests beyond the searching fuzzer's limit are all answered by the instant
-// engine, each with a free point, and nothing else changes.
+// engine, each with a free point; VCT, a proof search, is not run.
 TEST(Robustness, InstantSessionsAnswerEveryRequest) {
     std::string input = "START 15\n";
     for (int i = 0; i < 3 * fuzz::InputLimiter::kMaxSearches; ++i)
         input += "BOARD\n" + std::to_string(i % 15) + ",3,1\nDONE\n";
     const SessionResult r =
-        runSession(input + "TURN 7,7\nTAKEBACK 7,7\nABOUT\n", fuzz::instantSession());
+        runSession(input + "TURN 7,7\nTAKEBACK 7,7\nvct\nABOUT\n", fuzz::instantSession());
     expectSound(r);
     const auto lines = replies(r);
-    ASSERT_EQ(lines.size(), 1u + 3 * fuzz::InputLimiter::kMaxSearches + 3);
+    ASSERT_EQ(lines.size(), 1u + 3 * fuzz::InputLimiter::kMaxSearches + 4);
     long long x = -1, y = -1;
-    for (size_t i = 1; i + 3 < lines.size(); ++i) {
+    for (size_t i = 1; i + 4 < lines.size(); ++i) {
         ASSERT_TRUE(fuzz::moveLine(lines[i], x, y)) << lines[i];
         EXPECT_FALSE(y == 3 && x == long(i - 1) % 15) << "answered on its own stone";
     }
-    EXPECT_TRUE(fuzz::moveLine(lines[lines.size() - 3], x, y));
-    EXPECT_EQ(lines[lines.size() - 2], "OK");
+    EXPECT_TRUE(fuzz::moveLine(lines[lines.size() - 4], x, y));
+    EXPECT_EQ(lines[lines.size() - 3], "OK");
+    EXPECT_EQ(lines[lines.size() - 2], "ERROR Command \"VC_\" not support");
     EXPECT_EQ(lines.back(), kAbout);
 }
 
