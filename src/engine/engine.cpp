@@ -8,8 +8,10 @@
 
 namespace korvane {
 
+// The AI gets a single table slot: a search that reads the AI's table sizes it, one with
+// its own table leaves it so.
 Engine::Engine(const SearchFactory& makeSearch)
-    : state(std::make_unique<AI>()), search(makeSearch(*state)) {}
+    : state(std::make_unique<AI>(1)), search(makeSearch(*state)) {}
 
 bool Engine::newGame(int size) {
     if (size < kMinSize || size > kMaxSize) return false;

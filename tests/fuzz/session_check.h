@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -14,21 +15,27 @@
 #include "engine/board/pattern_table.h"
 #include "engine/eval/cell_score.h"
 #include "engine/eval/weights.h"
+#include "fuzz/instant_search.h"
 #include "protocol/command_loop.h"
 #include "protocol/settings.h"
+#include "protocol/start_up.h"
 
 namespace korvane::fuzz {
 
 // Keeps a session short whatever the input asks for. Searches get 5 ms (and the engine's
 // floor of 20 ms), so the per-move time limit is capped; large tables are capped at
 // 64 MiB so that sessions stay small; EVAL_FIX, a self-play tuning of minutes that
-// also writes files, is renamed to an unknown word; beyond kMaxSearches move requests
+// also writes files, is renamed to an unknown word, and so is VCT, a proof search of up
+// to those 20 ms, where proofs are not kept; beyond `maxSearches` move requests
 // the request words are renamed too, each search costing those 20 ms.
 class InputLimiter {
 public:
     static constexpr int kMaxSearches = 16;
     static constexpr const char* kTimeLimit = "5";
     static constexpr const char* kMemoryLimit = "67108864";
+
+    explicit InputLimiter(int searches = kMaxSearches, bool proofs = true)
+        : maxSearches(searches), keepProofs(proofs) {}
 
     std::string limit(const std::string& input) {
         std::string result;
@@ -86,18 +93,24 @@ private:
 
     // A command word glued behind a number ("PLAY 5,5EVAL_FIX") is read as a command
     // too, so these words are renamed wherever they occur, not only as whole words.
-    static void renameCommands(std::string& text) {
+    void renameCommands(std::string& text) const {
         const std::string upperText = upper(text);
         int searches = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            for (const std::string_view word : {"EVAL_FIX", "BEGIN", "TURN", "BOARD"}) {
+            // Every word below starts with one of these letters: most places are passed
+            // at the cost of one look.
+            if (std::string_view("EBTV").find(upperText[i]) == std::string_view::npos) continue;
+            for (const std::string_view word : {"EVAL_FIX", "VCT", "BEGIN", "TURN", "BOARD"}) {
                 if (upperText.compare(i, word.size(), word) != 0) continue;
-                const bool search = word != "EVAL_FIX";
-                if (!search || ++searches > kMaxSearches) text[i + word.size() - 1] = '_';
+                const bool rename =
+                    word == "EVAL_FIX" || (word == "VCT" ? !keepProofs : ++searches > maxSearches);
+                if (rename) text[i + word.size() - 1] = '_';
             }
         }
     }
 
+    const int maxSearches;
+    const bool keepProofs;
     std::string pendingCap;
 };
 
@@ -235,19 +248,46 @@ inline void restoreProcessDefaults() {
         ruleValue = 0;
         buildPatternTables(0);
     }
-    std::copy(defaultWeights, defaultWeights + kPatternCodes, evalWeights);
-    buildCellScore();
+    // The score tables follow the weights; only SET_EVALS changes them.
+    if (!std::equal(defaultWeights, defaultWeights + kPatternCodes, evalWeights)) {
+        std::copy(defaultWeights, defaultWeights + kPatternCodes, evalWeights);
+        buildCellScore();
+    }
     showBoard = 0;
 }
 
+// What a session runs: the engine's move choice, how many move requests the input may
+// make, and whether VCT runs its proof search.
+struct SessionKind {
+    EngineFlavour flavour;
+    int maxSearches;
+    bool proofs;
+};
+
+// Korvane with its real search: few move requests, each a search of 20 ms, and VCT.
+inline const SessionKind& searchingSession() {
+    static const SessionKind kind{korvaneFlavour(), InputLimiter::kMaxSearches, true};
+    return kind;
+}
+
+// Korvane answering every move request at once: as many requests as the input makes, and
+// no search at all.
+inline const SessionKind& instantSession() {
+    static const SessionKind kind{
+        {korvaneFlavour().about, instantSearch}, std::numeric_limits<int>::max(), false};
+    return kind;
+}
+
 // Runs the session (after a 5 ms per-move limit) and checks the engine and its output.
-inline SessionResult runSession(const std::string& rawInput) {
+inline SessionResult runSession(const std::string& rawInput,
+                                const SessionKind& kind = searchingSession()) {
     restoreProcessDefaults();
-    std::istringstream in(std::string("INFO timeout_turn 5\n") + InputLimiter().limit(rawInput));
+    std::istringstream in(std::string("INFO timeout_turn 5\n") +
+                          InputLimiter(kind.maxSearches, kind.proofs).limit(rawInput));
     std::ostringstream out;
     SessionResult result;
     {
-        CommandLoop loop(in, out);
+        CommandLoop loop(in, out, kind.flavour);
         loop.run();
         result.consistent = loop.engineState().isConsistent();
     }

@@ -1,6 +1,8 @@
 #include "engine/board/pattern_table.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/board/cell.h"
@@ -42,6 +44,37 @@ int countFills(const uint8_t* table, int key, int colour, int target) {
         n += table[key | (colour << shift)] == target;
     }
     return n;
+}
+
+// The tables of the last rules built. A build takes milliseconds; going back to a rule
+// kept here (a test or fuzzing session per game, each starting from free-style) costs a
+// copy. Keyed by the rule value itself, so that it holds whatever a rule means.
+struct KeptTables {
+    int rule;
+    uint8_t table[3][65536];
+    uint8_t pair[65536];
+};
+constexpr int kKeptRules = 4;
+std::array<std::unique_ptr<KeptTables>, kKeptRules> keptTables;
+int nextKept = 0;
+
+bool restoreKept(int rule) {
+    for (const auto& kept : keptTables) {
+        if (!kept || kept->rule != rule) continue;
+        std::memcpy(patternTable, kept->table, sizeof(patternTable));
+        std::memcpy(patternPair, kept->pair, sizeof(patternPair));
+        return true;
+    }
+    return false;
+}
+
+void keep(int rule) {
+    auto& kept = keptTables[nextKept];
+    nextKept = (nextKept + 1) % kKeptRules;
+    if (!kept) kept = std::make_unique<KeptTables>();
+    kept->rule = rule;
+    std::memcpy(kept->table, patternTable, sizeof(patternTable));
+    std::memcpy(kept->pair, patternPair, sizeof(patternPair));
 }
 
 }  // namespace
@@ -89,11 +122,13 @@ void buildPatternTable(int colour, int rule) {
 }
 
 void buildPatternTables(int rule) {
+    if (restoreKept(rule)) return;
     buildPatternTable(BLACK, rule);
     buildPatternTable(WHITE, rule);
     for (int key = 0; key < 65536; ++key) {
         patternPair[key] = uint8_t(patternTable[BLACK][key] | patternTable[WHITE][key] << 4);
     }
+    keep(rule);
 }
 
 }  // namespace korvane

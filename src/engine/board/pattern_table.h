@@ -23,7 +23,8 @@ struct LineWindow {
 void decodeLine(int key, LineWindow& window, int colour);
 // Fills row `colour` of patternTable. rule 0 is free-style, any other value exact five.
 void buildPatternTable(int colour, int rule);
-// Builds both rows for `rule` and the packed pair table.
+// Builds both rows for `rule` and the packed pair table; the tables of the last few
+// rules are kept, and a rule built before is copied from them.
 void buildPatternTables(int rule);
 
 }  // namespace korvane

@@ -188,5 +188,23 @@ TEST(PatternTable, RebuildDoesNotDependOnThePreviousTable) {
     EXPECT_EQ(std::memcmp(fresh, patternTable, sizeof(fresh)), 0) << "exact five twice";
 }
 
+// Rules built before are kept and copied back, the pair table with them; more rules than
+// are kept push the oldest out, and it is built again.
+TEST(PatternTable, KeptRulesComeBackWhole) {
+    test::RuleTables tables(0);
+    buildPatternTables(1);
+    static uint8_t exact[3][65536];
+    static uint8_t exactPair[65536];
+    std::memcpy(exact, patternTable, sizeof(exact));
+    std::memcpy(exactPair, patternPair, sizeof(exactPair));
+    for (const int others : {1, 6}) {
+        for (int rule = 0; rule < others; ++rule) buildPatternTables(rule == 0 ? 0 : 10 + rule);
+        std::memset(patternPair, 0, sizeof(patternPair));
+        buildPatternTables(1);
+        EXPECT_EQ(std::memcmp(exact, patternTable, sizeof(exact)), 0) << others;
+        EXPECT_EQ(std::memcmp(exactPair, patternPair, sizeof(exactPair)), 0) << others;
+    }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -5,9 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "fuzz/board_steps.h"
 #include "fuzz/session_check.h"
 #include "protocol/board_picture.h"
 
@@ -188,22 +192,72 @@ TEST(Robustness, EndInEveryState) {
     }
 }
 
-// The fuzzer's seed sessions and every input it ever failed on, replayed.
-TEST(Robustness, FuzzCorpusAndRegressions) {
-    const auto fuzzFolder = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "fuzz";
-    int replayed = 0;
-    for (const char* sub : {"corpus", "regressions"}) {
-        if (!std::filesystem::exists(fuzzFolder / sub)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(fuzzFolder / sub)) {
-            SCOPED_TRACE(entry.path().string());
+// Move requests beyond the searching fuzzer's limit are all answered by the instant
+// engine, each with a free point; VCT, a proof search, is not run.
+TEST(Robustness, InstantSessionsAnswerEveryRequest) {
+    std::string input = "START 15\n";
+    for (int i = 0; i < 3 * fuzz::InputLimiter::kMaxSearches; ++i)
+        input += "BOARD\n" + std::to_string(i % 15) + ",3,1\nDONE\n";
+    const SessionResult r =
+        runSession(input + "TURN 7,7\nTAKEBACK 7,7\nvct\nABOUT\n", fuzz::instantSession());
+    expectSound(r);
+    const auto lines = replies(r);
+    ASSERT_EQ(lines.size(), 1u + 3 * fuzz::InputLimiter::kMaxSearches + 4);
+    long long x = -1, y = -1;
+    for (size_t i = 1; i + 4 < lines.size(); ++i) {
+        ASSERT_TRUE(fuzz::moveLine(lines[i], x, y)) << lines[i];
+        EXPECT_FALSE(y == 3 && x == long(i - 1) % 15) << "answered on its own stone";
+    }
+    EXPECT_TRUE(fuzz::moveLine(lines[lines.size() - 4], x, y));
+    EXPECT_EQ(lines[lines.size() - 3], "OK");
+    EXPECT_EQ(lines[lines.size() - 2], "ERROR Command \"VC_\" not support");
+    EXPECT_EQ(lines.back(), kAbout);
+}
+
+// The contents of every file in the folders under tests/fuzz/<sub>/ named in `targets`.
+std::vector<std::pair<std::string, std::string>> fuzzInputs(
+    const char* sub, std::initializer_list<const char*> targets) {
+    const auto folder = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "fuzz" / sub;
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const char* target : targets) {
+        if (!std::filesystem::exists(folder / target)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / target)) {
             std::ifstream file(entry.path(), std::ios::binary);
             std::stringstream content;
             content << file.rdbuf();
-            expectSound(runSession(content.str()));
+            inputs.emplace_back(entry.path().string(), content.str());
+        }
+    }
+    return inputs;
+}
+
+// The fuzzers' seed sessions and every input they ever failed on, replayed: protocol
+// sessions with both engines, board inputs step by step.
+TEST(Robustness, FuzzCorpusAndRegressions) {
+    int replayed = 0;
+    for (const char* sub : {"corpus", "regressions"}) {
+        for (const auto& [name, content] : fuzzInputs(sub, {"protocol", "fast_protocol"})) {
+            SCOPED_TRACE(name);
+            expectSound(runSession(content));
+            expectSound(runSession(content, fuzz::instantSession()));
             ++replayed;
         }
     }
-    EXPECT_GE(replayed, 4);
+    EXPECT_GE(replayed, 5);
+
+    fuzz::BoardStepper stepper;
+    fuzz::BoardStepCounts counts;
+    int boards = 0;
+    for (const char* sub : {"corpus", "regressions"}) {
+        for (const auto& [name, content] : fuzzInputs(sub, {"board"})) {
+            const auto run = stepper.run(reinterpret_cast<const uint8_t*>(content.data()),
+                                         content.size(), counts);
+            EXPECT_EQ(run.failure, "") << name;
+            ++boards;
+        }
+    }
+    EXPECT_GE(boards, 4);
+    for (int64_t steps : counts.byRule) EXPECT_GT(steps, 0);  // the seeds cover every rule
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-AI::AI() {
+AI::AI(uint32_t tableEntries) {
     if (firstEngine) {
         ruleValue = 0;
         buildPatternTables(0);
@@ -17,7 +17,7 @@ AI::AI() {
         buildCellScore();
         firstEngine = false;
     }
-    if (!resizeHashTable(kDefaultHashEntries)) throw std::bad_alloc();
+    if (!resizeHashTable(tableEntries)) throw std::bad_alloc();
     resetGame();
 }
 

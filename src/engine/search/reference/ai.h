@@ -28,7 +28,9 @@ inline constexpr int kVctProofDepth = 20;
 // table.
 class AI final : public Position {
 public:
-    AI();
+    // `tableEntries` transposition slots (a power of two); an engine whose search keeps
+    // its own table gives the AI a single slot.
+    explicit AI(uint32_t tableEntries = kDefaultHashEntries);
     AI(const AI&) = delete;
     AI& operator=(const AI&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 
 #include "engine/search/move_search.h"
 #include "engine/search/reference/ai.h"
@@ -8,10 +9,12 @@
 namespace korvane {
 
 // Iterative-deepening alpha-beta with the threat searches (AI::searchRoot), over the
-// AI's own transposition table and settings.
+// AI's own transposition table, which it gives the default size, and settings.
 class AlphaBetaSearch final : public MoveSearch {
 public:
-    explicit AlphaBetaSearch(AI& searched) : ai(searched) {}
+    explicit AlphaBetaSearch(AI& searched) : ai(searched) {
+        if (!resizeTable(kDefaultHashEntries)) throw std::bad_alloc();
+    }
 
     // `position` is the AI itself, and the settings are its own.
     ScoredMove chooseMove(Position&, const SearchSettings&) override { return ai.searchRoot(); }
