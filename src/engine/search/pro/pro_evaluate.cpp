@@ -8,7 +8,8 @@ namespace korvane {
 
 FourCombos countFourCombos(const Position& b, int colour) {
     FourCombos combos;
-    visitFourCells(b, colour, [&](int, int, const Cell& cell) {
+    visitFourCells(b, colour, [&](int x, int y, const Cell& cell) {
+        if (b.barred(colour, x, y)) return;
         int fours = 0, threes = 0;
         for (int d = 0; d < kDirections; ++d) {
             const int p = cell.pattern(colour, d);
