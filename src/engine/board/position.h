@@ -29,9 +29,7 @@ public:
     bool forbidden(int x, int y) const { return renju && isForbidden(*this, x, y); }
     // Whether `colour` may not place a stone on the empty playable cell (x, y): a
     // forbidden point of black under renju. Outside renju one test of a flag.
-    bool barred(int colour, int x, int y) const {
-        return renju && colour == BLACK && isForbidden(*this, x, y);
-    }
+    bool barred(int colour, int x, int y) const { return colour == BLACK && forbidden(x, y); }
     // Whether `colour` has an open-four point it may play.
     bool hasOpenFour(int colour) const {
         if (patternCount[colour][Live4] == 0) return false;
