@@ -79,6 +79,8 @@ int Engine::vct(int depth) {
 }
 
 void Engine::setRule(int rule) {
+    // The flag belongs to this engine's position, the tables to the process.
+    state->renju = (rule & kRuleRenju) != 0;
     if (rule == ruleValue) return;
     ruleValue = rule;
     buildPatternTables(rule);

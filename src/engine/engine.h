@@ -54,8 +54,8 @@ public:
     int vct(int depth);
 
     // The evaluation.
-    // 0 free-style, any other value exact five; the stones on the board are read again
-    // through the new tables.
+    // 0 free-style, kRuleRenju set renju, any other value exact five; the stones on the
+    // board are read again through the new tables.
     void setRule(int rule);
     Weights weights() const;
     // The weights of the evaluation and of the move ordering.

@@ -7,6 +7,7 @@ CommandLoop::CommandLoop(std::istream& in, std::ostream& out, const EngineFlavou
       output(out),
       engine(flavour.makeSearch),
       aboutLine(flavour.about),
+      ruleBits(flavour.ruleBits),
       reporter(output),
       worker(engine, output, running) {
     engine.setReporter(&reporter);

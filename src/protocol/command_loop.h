@@ -43,6 +43,7 @@ private:
     void about();
     // Manager settings.
     void info();
+    void setRule(int rule);
     // Diagnostics.
     void setEvals();
     void getEvals();
@@ -57,6 +58,7 @@ private:
     Output output;
     Engine engine;
     const std::string aboutLine;
+    const bool ruleBits;
     ReportPrinter reporter;
     std::atomic<int> running{1};
     SearchWorker worker;

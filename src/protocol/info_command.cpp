@@ -2,6 +2,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/board/pattern_table.h"
 #include "protocol/command_loop.h"
 
 namespace korvane {
@@ -21,7 +22,43 @@ uint32_t tableEntriesFor(int bytes) {
     return n;
 }
 
+// The name of a rule bit the engines do not play.
+const char* ruleBitName(uint32_t bit) {
+    switch (bit) {
+        case 2: return "continuous game";
+        case 8: return "caro";
+        default: return "unknown";
+    }
+}
+
 }  // namespace
+
+// Korvane Pro reads the bit mask as managers mean it: renju when bit 4 is set, else exact
+// five when bit 1 is, else free-style; the bits it does not play are named in one message
+// and left aside. The reference engine reads any non-zero value as exact five, and 0 does
+// not bring free-style back once another rule is set.
+void CommandLoop::setRule(int rule) {
+    if (!ruleBits) {
+        if (rule != 0) engine.setRule(kRuleExactFive);
+        return;
+    }
+    const uint32_t unknown = uint32_t(rule) & ~uint32_t(kRuleExactFive | kRuleRenju);
+    const int played = (rule & kRuleRenju) != 0 ? kRuleRenju : rule & kRuleExactFive;
+    if (unknown != 0) {
+        std::string names;
+        for (uint32_t bits = unknown; bits != 0; bits &= bits - 1) {
+            const uint32_t bit = bits & (~bits + 1);
+            names +=
+                (names.empty() ? "" : ", ") + std::to_string(bit) + " (" + ruleBitName(bit) + ")";
+        }
+        output.printMessage("INFO RULE %d: rule bits not played: %s; playing %s", rule,
+                            names.c_str(),
+                            played == kRuleRenju       ? "renju"
+                            : played == kRuleExactFive ? "exact five"
+                                                       : "free-style");
+    }
+    engine.setRule(played);
+}
 
 // Managers send one key and its value per line. The line belongs to INFO whatever it
 // holds: a folder may contain blanks, and keys this engine does not know (thread_num,
@@ -52,8 +89,7 @@ void CommandLoop::info() {
                                 engine.tableEntries());
         }
     } else if (key == "RULE") {
-        // Free-style is the start-up rule; once another is set, 0 does not bring it back.
-        if (const int rule = readValue(0)) engine.setRule(rule);
+        setRule(readValue(0));
     }
     // GAME_TYPE, FOLDER (the rest of the line, blanks included) and unknown keys change
     // nothing.

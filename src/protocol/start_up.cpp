@@ -20,7 +20,7 @@ EngineFlavour korvaneProFlavour() {
     return {
         "name=\"Korvane Pro\",author=\"Tolmaren\",version=\"2.0\",country=\"International\","
         "email=\"korvane@example.org\"",
-        bookedProSearch};
+        bookedProSearch, true};
 }
 
 int runEngine(int argc, char** argv, const EngineFlavour& flavour) {

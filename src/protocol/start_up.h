@@ -6,10 +6,14 @@
 
 namespace korvane {
 
-// What tells one engine program from another: its ABOUT line and its move choice.
+// What tells one engine program from another: its ABOUT line, its move choice and how
+// it reads INFO RULE.
 struct EngineFlavour {
     std::string about;
     SearchFactory makeSearch;
+    // True: the rule is the managers' bit mask (1 exact five, 4 renju, 0 free-style, each
+    // value followed). False: any non-zero value is exact five, kept once set.
+    bool ruleBits = false;
 };
 
 // Korvane with the alpha-beta search.

@@ -124,7 +124,7 @@ void buildPatternTable(int colour, int rule) {
 void buildPatternTables(int rule) {
     if (restoreKept(rule)) return;
     buildPatternTable(BLACK, rule);
-    buildPatternTable(WHITE, rule);
+    buildPatternTable(WHITE, (rule & kRuleRenju) != 0 ? 0 : rule);
     for (int key = 0; key < 65536; ++key) {
         patternPair[key] = uint8_t(patternTable[BLACK][key] | patternTable[WHITE][key] << 4);
     }

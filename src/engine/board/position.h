@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/board/board.h"
+#include "engine/board/forbidden.h"
 #include "engine/board/pattern_delta.h"
 #include "engine/board/scored_move.h"
 
@@ -23,6 +24,20 @@ public:
 
     // True when (x, y) is inside the playing area and empty.
     bool isFree(int x, int y) const { return inside(x, y) && cells[y][x].state == EMPTY; }
+    // Under renju, whether the empty playable cell (x, y) is a forbidden point of black;
+    // always false under the other rules.
+    bool forbidden(int x, int y) const { return renju && isForbidden(*this, x, y); }
+    // Whether `colour` may not place a stone on the empty playable cell (x, y): a
+    // forbidden point of black under renju. Outside renju one test of a flag.
+    bool barred(int colour, int x, int y) const { return colour == BLACK && forbidden(x, y); }
+    // Whether `colour` has an open-four point it may play.
+    bool hasOpenFour(int colour) const {
+        if (patternCount[colour][Live4] == 0) return false;
+        if (!renju || colour != BLACK) return true;
+        ScoredMove p{0, 0, 0};
+        findPatternCell(colour, Live4, p);
+        return p.x != 0;
+    }
 
     // Empties the board: black to move, no history, key 0.
     void clearPosition();
@@ -37,7 +52,8 @@ public:
     bool isConsistent() const;
     // The ply count and the deepest ply start again here: a search's root.
     void startSearch() { ply = maxPly = 0; }
-    // The first empty cell in scan order: the answer when no candidate is near a stone.
+    // The first empty cell in scan order that the side to move may play: the answer
+    // when no candidate is near a stone.
     ScoredMove firstFreeCell() const;
     // The first move of a game: the centre cell.
     ScoredMove centre() const {
@@ -45,16 +61,16 @@ public:
         return {c, c, 0};
     }
 
-    // Board queries. The first empty cell near a stone where `player` has code `key`,
-    // in scan order of the box; `out` is left alone when there is none.
+    // Board queries. The first empty cell near a stone where `player` has code `key` and
+    // may play, in scan order of the box; `out` is left alone when there is none.
     void findPatternCell(int player, int key, ScoredMove& out) const;
     // The five point of `player` on the lines of the stone history[historyIndex].
     void findFivePoint(int player, int historyIndex, ScoredMove& out) const;
     // A five point of `player`: on the lines of its latest stone first, else anywhere in
     // the box (positions set up stone by stone in another order).
     void findAnyFivePoint(int player, ScoredMove& out) const;
-    // The cells on the lines of history[historyIndex] where `player` has code `key`,
-    // scored for the side to move by the built-in cell scores, best first.
+    // The cells on the lines of history[historyIndex] where `player` has code `key` and
+    // the side to move may play, scored for it by the built-in cell scores, best first.
     void collectLineMoves(int player, int key, int historyIndex, LineMoveList& list) const;
 
     // Side to move and history.
@@ -67,6 +83,9 @@ public:
     int32_t maxPly = 0;
     uint64_t zobrist[3][kGrid][kGrid];
     uint64_t hashKey = 0;
+    // The rule is renju: black's forbidden points are cells black cannot use. The pattern
+    // tables give the codes (black's of exactly five); this says what they cannot.
+    bool renju = false;
 
 private:
     void updateLines(int x, int y, PatternDelta delta);

@@ -7,7 +7,8 @@ namespace korvane {
 ScoredMove Position::firstFreeCell() const {
     for (int y = kBorder; y < limit; ++y)
         for (int x = kBorder; x < limit; ++x)
-            if (cells[y][x].state == EMPTY) return {int16_t(x), int16_t(y), 0};
+            if (cells[y][x].state == EMPTY && !barred(who, x, y))
+                return {int16_t(x), int16_t(y), 0};
     return {kBorder, kBorder, 0};  // a full board has no move to give
 }
 
@@ -15,7 +16,8 @@ void Position::findPatternCell(int player, int key, ScoredMove& out) const {
     for (int y = yMin; y < yMax; ++y) {
         for (int x = xMin; x < xMax; ++x) {
             const Cell& cell = cells[y][x];
-            if (cell.state == EMPTY && cell.neighbours != 0 && cell.hasPattern(player, key)) {
+            if (cell.state == EMPTY && cell.neighbours != 0 && cell.hasPattern(player, key) &&
+                !barred(player, x, y)) {
                 out.x = int16_t(x);
                 out.y = int16_t(y);
                 return;
@@ -59,7 +61,7 @@ void Position::findAnyFivePoint(int player, ScoredMove& out) const {
 void Position::collectLineMoves(int player, int key, int historyIndex, LineMoveList& list) const {
     list.last = -1;
     visitLineCells(cells, history.moves[historyIndex], [&](int x, int y, const Cell& cell) {
-        if (cell.state == EMPTY && cell.hasPattern(player, key)) {
+        if (cell.state == EMPTY && cell.hasPattern(player, key) && !barred(who, x, y)) {
             list.push({int16_t(x), int16_t(y), fixedCellScore[cellIndex(cell.codeBytes(who))]});
         }
         return false;

@@ -23,7 +23,7 @@ struct SearchSettings {
     int32_t timeLeft;
     int32_t timeoutMatch;  // milliseconds for the whole match, 0 for no limit
     int32_t maxDepth;
-    int32_t rule;              // 0 free-style, any other value exact five
+    int32_t rule;              // 0 free-style, kRuleRenju set renju, else exact five
     SearchReporter* reporter;  // nullptr: nothing is reported
 };
 

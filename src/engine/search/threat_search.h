@@ -27,7 +27,8 @@ inline int passUp(int r) {
 
 // The cells near the stones where `colour` makes a four, and with kThrees also an open
 // three, scored by the built-in cell scores, in scan order; the cells scoring below
-// `minScore` are left out, and so are those past the list's capacity.
+// `minScore` are left out, and so are those `colour` may not play and those past the
+// list's capacity.
 template <bool kThrees>
 void collectThreatCells(const Position& position, int colour, int minScore, MoveListOf<64>& list);
 
@@ -92,13 +93,16 @@ int ThreatSearch::firstWinningAttack(const ScoredMove* moves, int count, int min
 }
 
 // The side to move blocks the opponent's five point (on the lines of the opponent's
-// last stone), `next` searches on, and its result is passed up. No point found: 0.
+// last stone), `next` searches on, and its result is passed up. No point found: 0. A
+// point the side to move may not play (a forbidden point of black) is no block: the
+// opponent's five comes next.
 template <typename Next>
 int ThreatSearch::blockFiveThen(Next next) {
     Position& b = position;
     ScoredMove p{0, 0, 0};
     b.findFivePoint(b.opp, b.history.last, p);
     if (p.x == 0) return 0;
+    if (b.barred(b.who, p.x, p.y)) return passUp(1);
     b.makeMove(p.x, p.y);
     const int r = next();
     b.unmakeMove(p.x, p.y);

@@ -21,7 +21,7 @@ void collectThreatCells(const Position& b, int colour, int minScore, MoveListOf<
                 !(kThrees && (cell.hasPattern(colour, Live3b) || cell.hasPattern(colour, Live3l))))
                 continue;
             const int score = fixedCellScore[cellIndex(cell.codeBytes(colour))];
-            if (score < minScore) continue;
+            if (score < minScore || b.barred(colour, x, y)) continue;
             if (list.last + 1 == list.capacity) return;  // further cells are left out
             list.push({int16_t(x), int16_t(y), score});
         }
@@ -36,7 +36,7 @@ int ThreatSearch::vcfProbe() {
     const int32_t* mine = b.patternCount[b.who];
     if (mine[Five] > 0) return kWin - b.ply;
     if (b.patternCount[b.opp][Five] > 0) return threatScore(vcfAttack());
-    if (mine[Live4] > 0) return kWin - 1 - b.ply;
+    if (b.hasOpenFour(b.who)) return kWin - 1 - b.ply;
     if (mine[Sleep4] == 0) return 0;
     MoveListOf<64> fours;
     collectThreatCells<false>(b, b.who, kWeakFourScore + 1, fours);
@@ -53,7 +53,7 @@ int ThreatSearch::vcfAttack() {
     if (mine[Five] > 0) return 1;
     if (clock.check(vcfAttackClock, period)) return 0;
     if (b.patternCount[b.opp][Five] > 0) return blockFiveThen([this] { return vcfAttack(); });
-    if (mine[Live4] > 0) return 1;
+    if (b.hasOpenFour(b.who)) return 1;
     if (mine[Sleep4] == 0) return 0;
     LineMoveList fours;
     b.collectLineMoves(b.who, Sleep4, b.history.last - 1, fours);
@@ -67,7 +67,7 @@ int ThreatSearch::vcfDefend() {
     const Position& b = position;
     if (b.patternCount[b.who][Five] > 0) return 1;
     if (clock.check(vcfDefendClock, period)) return 0;
-    if (b.patternCount[b.opp][Five] == 0) return b.patternCount[b.who][Live4] > 0 ? 1 : 0;
+    if (b.patternCount[b.opp][Five] == 0) return b.hasOpenFour(b.who) ? 1 : 0;
     return blockFiveThen([this] { return vcfAttack(); });
 }
 

@@ -16,7 +16,7 @@ int ThreatSearch::vctProbe(int depth) {
     if (mine[Five] > 0) return kWin - b.ply;
     if (theirs[Five] >= 2) return b.ply - kWin;
     if (theirs[Five] == 1) return threatScore(vcfDefend());
-    if (mine[Live4] > 0) return kWin - 1 - b.ply;
+    if (b.hasOpenFour(b.who)) return kWin - 1 - b.ply;
     if (mine[Sleep4] == 0) return 0;
     MoveListOf<64> fours;
     collectThreatCells<false>(b, b.who, kNoThreshold, fours);
@@ -49,8 +49,8 @@ int ThreatSearch::vctDefend(int depth) {
     if (b.patternCount[attacker][Five] > 0) {
         return blockFiveThen([this, depth] { return vctAttack(depth - 1); });
     }
-    if (b.patternCount[defender][Live4] >= 1) return 2;
-    if (b.patternCount[attacker][Live4] == 0) return 0;
+    if (b.hasOpenFour(defender)) return 2;
+    if (!b.hasOpenFour(attacker)) return 0;
     if (b.patternCount[defender][Sleep4] >= 4) return 0;
 
     // The attacker's open-four points, its four points, then the defender's own fours.
@@ -77,7 +77,7 @@ int ThreatSearch::vctAttack(int depth) {
     if (b.patternCount[defender][Five] > 0) {
         return blockFiveThen([this, depth] { return vctAttack(depth - 1); });
     }
-    if (mine[Live4] >= 1) return 2;
+    if (b.hasOpenFour(attacker)) return 2;
 
     auto defend = [this, depth] { return vctDefend(depth - 1); };
     LineMoveList moves;
@@ -97,7 +97,7 @@ int ThreatSearch::vctAttack(int depth) {
             }
         }
     }
-    if (b.patternCount[defender][Live4] > 0) return 0;
+    if (b.hasOpenFour(defender)) return 0;
 
     const int key = mine[Live3l] > 0 ? Live3l : mine[Live3b] > 0 ? Live3b : None;
     if (key == None || b.history.last < 1) return 0;

@@ -11,10 +11,11 @@ namespace {
 
 // Runs a whole session in-process and hands the engine it left to `check`.
 template <typename Check>
-void afterSession(const std::string& input, Check check) {
+void afterSession(const std::string& input, Check check,
+                  const EngineFlavour& flavour = korvaneFlavour()) {
     std::istringstream in(input);
     std::ostringstream out;
-    CommandLoop loop(in, out);
+    CommandLoop loop(in, out, flavour);
     loop.run();
     check(loop.engineState(), out.str());
 }
@@ -68,6 +69,49 @@ TEST(InfoSettings, RuleSwitchesOnceAndZeroDoesNotRestore) {
         EXPECT_EQ(ruleValue, 1);
         EXPECT_EQ(out, "");
     });
+    ruleValue = 0;
+    buildPatternTables(0);
+}
+
+// Korvane Pro follows every value as a bit mask; the reference engine plays exact five
+// for any non-zero value and keeps it.
+TEST(InfoSettings, ProReadsTheRuleBits) {
+    struct Case {
+        const char* input;
+        int rule;
+        bool renju;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"INFO RULE 4\n", kRuleRenju, true, ""},
+        {"INFO RULE 4\nINFO RULE 0\n", 0, false, ""},
+        {"INFO RULE 1\nINFO RULE 0\n", 0, false, ""},
+        {"INFO RULE 5\n", kRuleRenju, true, ""},
+        {"INFO RULE 1\nINFO RULE 4\nINFO RULE 1\n", kRuleExactFive, false, ""},
+        {"INFO RULE 3\n", kRuleExactFive, false,
+         "MESSAGE INFO RULE 3: rule bits not played: 2 (continuous game); playing exact five\n"},
+        {"INFO RULE 14\n", kRuleRenju, true,
+         "MESSAGE INFO RULE 14: rule bits not played: 2 (continuous game), 8 (caro); playing "
+         "renju\n"},
+        {"INFO RULE 8\n", 0, false,
+         "MESSAGE INFO RULE 8: rule bits not played: 8 (caro); playing free-style\n"},
+    };
+    for (const Case& c : cases) {
+        afterSession(
+            c.input,
+            [&](const AI& ai, const std::string& out) {
+                EXPECT_EQ(ruleValue, c.rule) << c.input;
+                EXPECT_EQ(ai.renju, c.renju) << c.input;
+                EXPECT_EQ(out, c.message) << c.input;
+            },
+            korvaneProFlavour());
+    }
+    afterSession("INFO RULE 4\nINFO RULE 0\nINFO RULE 10\n",
+                 [](const AI& ai, const std::string& out) {
+                     EXPECT_EQ(ruleValue, kRuleExactFive);
+                     EXPECT_FALSE(ai.renju);
+                     EXPECT_EQ(out, "");
+                 });
     ruleValue = 0;
     buildPatternTables(0);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 
 #include "engine/search/pro/four_cells.h"
 #include "engine/search/pro/pro_search.h"
@@ -8,7 +9,8 @@ namespace korvane {
 
 FourCombos countFourCombos(const Position& b, int colour) {
     FourCombos combos;
-    visitFourCells(b, colour, [&](int, int, const Cell& cell) {
+    visitFourCells(b, colour, [&](int x, int y, const Cell& cell) {
+        if (b.barred(colour, x, y)) return;
         int fours = 0, threes = 0;
         for (int d = 0; d < kDirections; ++d) {
             const int p = cell.pattern(colour, d);
@@ -23,6 +25,36 @@ FourCombos countFourCombos(const Position& b, int colour) {
     return combos;
 }
 
+namespace {
+
+// Codes of an open three or a four: the shapes two of which make a forbidden point.
+bool isThreat(int code) {
+    return code >= Live3b && code <= Live4;
+}
+
+// Under renju, the weights of black's codes on its forbidden points, which black cannot
+// use: cells where black has two threes or fours (overlines are left aside; they score
+// little). `weights` are those black's counts carry in the sum.
+int64_t forbiddenShare(const Position& b, const int32_t* weights) {
+    int64_t share = 0;
+    for (int y = b.yMin; y < b.yMax; ++y) {
+        for (uint64_t near = b.nearStoneCells(y); near != 0; near &= near - 1) {
+            const int x = std::countr_zero(near) / 2;
+            const Cell& cell = b.cells[y][x];
+            int threats = 0, weight = 0;
+            for (int d = 0; d < kDirections; ++d) {
+                const int code = cell.pattern(BLACK, d);
+                threats += isThreat(code) ? 1 : 0;
+                weight += weights[code];
+            }
+            if (threats >= 2 && b.forbidden(x, y)) share += weight;
+        }
+    }
+    return share;
+}
+
+}  // namespace
+
 int ProSearch::evaluate() const {
     const ProWeights& w = kProWeights;
     const int32_t* me = pos->patternCount[pos->who];
@@ -30,6 +62,9 @@ int ProSearch::evaluate() const {
     int64_t sum = w.tempo;
     for (int code = 1; code < kPatternCodes; ++code)
         sum += int64_t(me[code]) * w.mine[code] - int64_t(you[code]) * w.theirs[code];
+    if (pos->renju) {
+        sum -= pos->who == BLACK ? forbiddenShare(*pos, w.mine) : -forbiddenShare(*pos, w.theirs);
+    }
     // The other side's four combinations are threats to answer at once; only a side with
     // a four to make has them.
     if (you[Sleep4] > 0) {

@@ -65,7 +65,7 @@ bool ProSearch::quiet(ScoredMove move) const {
 // make a four) and one's own fours.
 bool ProSearch::facingOpenThree() const {
     const Position& b = *pos;
-    return b.patternCount[b.opp][Live4] > 0 && b.patternCount[b.who][Live4] == 0;
+    return b.hasOpenFour(b.opp) && !b.hasOpenFour(b.who);
 }
 
 // Whether an empty cell near the stones is a move worth searching, and its promise for
@@ -87,11 +87,13 @@ bool ProSearch::tableMoveFirst(ScoredMove move) const {
     if (!b.isFree(move.x, move.y)) return false;
     const Cell& cell = b.cells[move.y][move.x];
     int64_t score = 0;
-    return cell.neighbours > 0 && promising(cell, facingOpenThree(), score);
+    return cell.neighbours > 0 && promising(cell, facingOpenThree(), score) &&
+           !b.barred(b.who, move.x, move.y);
 }
 
 // Writes the candidates near the stones to `out` with their ordering keys; returns their
 // count. Against an open three (kDefence) only fours and their blocks are candidates.
+// Black's forbidden points are none, under renju.
 template <bool kDefence>
 int ProSearch::scoreCandidates(ScoredMove* out, ScoredMove tableMove) const {
     const Position& b = *pos;
@@ -104,7 +106,7 @@ int ProSearch::scoreCandidates(ScoredMove* out, ScoredMove tableMove) const {
         for (uint64_t near = b.nearStoneCells(y); near != 0; near &= near - 1) {
             const int x = std::countr_zero(near) / 2;
             int64_t score = 0;
-            if (!promising(b.cells[y][x], kDefence, score)) continue;
+            if (!promising(b.cells[y][x], kDefence, score) || b.barred(b.who, x, y)) continue;
             const int at = y * kGrid + x;
             if (at == tableCell) {
                 out[count++] = {int16_t(x), int16_t(y), kTableMoveKey};
@@ -122,14 +124,17 @@ int ProSearch::scoreCandidates(ScoredMove* out, ScoredMove tableMove) const {
 }
 
 // Fills `list` in search order. Returns 1 when the moves answer a threat (a five point
-// or an open three of the opponent), which are then all the moves worth searching.
+// or an open three of the opponent), which are then all the moves worth searching. A
+// five of the opponent that black may not block leaves black the other moves: it loses
+// with any of them, and must still play one it may.
 int ProSearch::generate(MoveList& list, ScoredMove tableMove) const {
     const Position& b = *pos;
     const int me = b.who;
     const int you = b.opp;
     list.last = -1;
     ScoredMove forced{0, 0, 0};
-    if (fivePoints(me, forced) > 0 || fivePoints(you, forced) > 0) {
+    if ((fivePoints(me, forced) > 0 || fivePoints(you, forced) > 0) &&
+        !b.barred(me, forced.x, forced.y)) {
         list.push(forced);
         return 1;
     }

@@ -203,7 +203,7 @@ int ProSearch::search(int depth, int alpha, int beta, bool pvNode) {
         return value;
     }
     // An open four cannot be stopped once the opponent has no five to make.
-    if (b.patternCount[b.who][Live4] > 0) return kWin - ply - 3;
+    if (b.hasOpenFour(b.who)) return kWin - ply - 3;
     if (int v = ownFoursWin(entry, !leaf)) return v;
     if (clock.stopped()) return 0;
     if (depth >= kTreeVctMinDepth) {
@@ -335,12 +335,26 @@ ScoredMove ProSearch::choose(Position& position, const ProLimits& searchLimits) 
     } else if (rootMoves.last > 0) {
         deepen();
     }
+    rootBest = playable({rootBest.x, rootBest.y, rootBestValue});
     collectPv(position, pv, rootBest, PvList::capacity, [this, &position] {
         const ProEntry* e = table.probe(position.hashKey);
         return e ? e->move() : ScoredMove{0, 0, 0};
     });
     if (limits.reporter) limits.reporter->principalVariation(pv);
-    return {rootBest.x, rootBest.y, rootBestValue};
+    return rootBest;
+}
+
+// The last word on the root's choice, whatever made it: black never plays a forbidden
+// point. One is replaced by the best root move black may play, else by the first free
+// cell it may play.
+ScoredMove ProSearch::playable(ScoredMove choice) const {
+    const Position& b = *pos;
+    if (!b.barred(b.who, choice.x, choice.y)) return choice;
+    for (int i = 0; i <= rootMoves.last; ++i) {
+        const ScoredMove m = rootMoves.moves[i];
+        if (!b.barred(b.who, m.x, m.y)) return m;
+    }
+    return b.firstFreeCell();
 }
 
 }  // namespace korvane

@@ -44,6 +44,8 @@ public:
         return entries == table.entries() || table.resize(entries);
     }
     uint32_t tableEntries() const override { return table.entries(); }
+    // The root's moves of the latest search, the best first.
+    const MoveList& rootCandidates() const { return rootMoves; }
 
 private:
     static constexpr int kMaxPly = 60;
@@ -78,6 +80,7 @@ private:
         int64_t threatNodes;
     };
     void reportIteration(int depth, int value, const IterationStart& start);
+    ScoredMove playable(ScoredMove choice) const;
     void startSearch(Position& position, const ProLimits& searchLimits);
     void deepen();
     // Every threat node so far: of the root's threat searches and of the tree's probes.
@@ -104,7 +107,8 @@ private:
     bool threatSearchEnds();
 
     int evaluate() const;
-    // Distinct cells where `colour` makes five: 0, 1 or 2 (two or more), the first in `at`.
+    // Distinct cells where `colour` makes five: 0, 1 or 2 (two or more, or one that the
+    // other side may not block: a forbidden point of black), the first in `at`.
     int fivePoints(int colour, ScoredMove& at) const;
     bool timeUp();
 

@@ -36,7 +36,8 @@ int ProSearch::fivePoints(int colour, ScoredMove& at) const {
     int directions = 0;
     for (int d = 0; d < kDirections; ++d)
         directions += b.cells[p.y][p.x].pattern(colour, d) == Five ? 1 : 0;
-    return directions == count ? 1 : 2;
+    if (directions != count) return 2;
+    return b.barred(colour == BLACK ? WHITE : BLACK, p.x, p.y) ? 2 : 1;
 }
 
 // The attacker (side to move) plays fours, and with `threes` also open threes, until one
@@ -61,7 +62,7 @@ int ProSearch::threatAttack(bool threes, int movesLeft, ScoredMove* firstMove) {
         if (r && firstMove) *firstMove = block;
         return r ? r + 1 : 0;
     }
-    if (b.patternCount[me][Live4] > 0) {
+    if (b.hasOpenFour(me)) {
         if (firstMove) b.findPatternCell(me, Live4, *firstMove);
         return 3;
     }
@@ -115,15 +116,16 @@ int ProSearch::threatDefend(bool threes, int attacks) {
         b.unmakeMove(block.x, block.y);
         return r ? r + 1 : 0;
     }
-    if (!threes || b.patternCount[attacker][Live4] == 0 || b.patternCount[me][Live4] > 0) return 0;
+    if (!threes || !b.hasOpenFour(attacker) || b.hasOpenFour(me)) return 0;
     ScoredMove answers[kMaxSize * kMaxSize];
     int count = 0;
     for (int y = b.yMin; y < b.yMax; ++y) {
         for (int x = b.xMin; x < b.xMax; ++x) {
             const Cell& cell = b.cells[y][x];
             if (cell.state != EMPTY || cell.neighbours == 0) continue;
-            if (cell.hasPattern(attacker, Live4) || cell.hasPattern(attacker, Sleep4) ||
-                cell.hasPattern(me, Sleep4))
+            if ((cell.hasPattern(attacker, Live4) || cell.hasPattern(attacker, Sleep4) ||
+                 cell.hasPattern(me, Sleep4)) &&
+                !b.barred(me, x, y))
                 answers[count++] = {int16_t(x), int16_t(y), 0};
         }
     }
@@ -147,7 +149,7 @@ int ProSearch::quickVcf() {
     MoveListOf<64> fours;
     visitFourCells(b, b.who, [&](int x, int y, const Cell& cell) {
         const int score = fixedCellScore[cellIndex(cell.codeBytes(b.who))];
-        if (score > kWeakFourScore && fours.last + 1 < fours.capacity)
+        if (score > kWeakFourScore && fours.last + 1 < fours.capacity && !b.barred(b.who, x, y))
             fours.push({int16_t(x), int16_t(y), score});
     });
     sortMoves(fours.moves, fours.size());
