@@ -12,15 +12,15 @@ CommandLoop::CommandLoop(std::istream& in, std::ostream& out, const EngineFlavou
       worker(engine, output, running) {
     engine.setReporter(&reporter);
     worker.start();
-    buildCommandTable();
 }
 
 CommandLoop::~CommandLoop() {
     worker.stop();
 }
 
-void CommandLoop::buildCommandTable() {
-    commandTable = {
+// The same words for every loop: built on first use, not for each session.
+const std::map<std::string, CommandLoop::Handler>& CommandLoop::commandTable() {
+    static const std::map<std::string, Handler> table = {
         {"START", &CommandLoop::start},
         {"RESTART", &CommandLoop::restart},
         {"TAKEBACK", &CommandLoop::takeback},
@@ -40,14 +40,15 @@ void CommandLoop::buildCommandTable() {
         {"EVAL_FIX", &CommandLoop::evalFix},
         {"IS_SHOW_MESSAGE", &CommandLoop::isShowMessage},
     };
+    return table;
 }
 
 void CommandLoop::run() {
     std::string word;
     // The end of input ends the session like END.
     while (running.load() && args.readWord(word)) {
-        const auto entry = commandTable.find(word);
-        if (entry == commandTable.end()) {
+        const auto entry = commandTable().find(word);
+        if (entry == commandTable().end()) {
             output.line("ERROR Command \"" + word + "\" not support");
             continue;
         }

@@ -27,7 +27,7 @@ public:
 
 private:
     using Handler = void (CommandLoop::*)();
-    void buildCommandTable();
+    static const std::map<std::string, Handler>& commandTable();
     // Reads a point argument and plays it; false when it is not a free point.
     bool playArgumentPoint();
 
@@ -62,7 +62,6 @@ private:
     ReportPrinter reporter;
     std::atomic<int> running{1};
     SearchWorker worker;
-    std::map<std::string, Handler> commandTable;
 };
 
 // Runs one engine session on the given streams; returns when it has shut down.

@@ -46,11 +46,18 @@ int countFills(const uint8_t* table, int key, int colour, int target) {
     return n;
 }
 
+// What a rule's tables depend on: whether a five must be exact. Every rule value but 0
+// means exact five, and rules that agree here share their tables.
+bool exactFive(int rule) {
+    return rule != 0;
+}
+
 // The tables of the last rules built. A build takes milliseconds; going back to a rule
-// kept here (a test or fuzzing session per game, each starting from free-style) costs a
-// copy. Keyed by the rule value itself, so that it holds whatever a rule means.
+// kept here (a test or fuzzing session per game, each starting from free-style, a manager
+// that sends any nonzero value for exact five) costs a copy. Keyed by what the tables
+// depend on, not by the rule value, so that rules meaning the same build once.
 struct KeptTables {
-    int rule;
+    bool exact;
     uint8_t table[3][65536];
     uint8_t pair[65536];
 };
@@ -60,7 +67,7 @@ int nextKept = 0;
 
 bool restoreKept(int rule) {
     for (const auto& kept : keptTables) {
-        if (!kept || kept->rule != rule) continue;
+        if (!kept || kept->exact != exactFive(rule)) continue;
         std::memcpy(patternTable, kept->table, sizeof(patternTable));
         std::memcpy(patternPair, kept->pair, sizeof(patternPair));
         return true;
@@ -72,7 +79,7 @@ void keep(int rule) {
     auto& kept = keptTables[nextKept];
     nextKept = (nextKept + 1) % kKeptRules;
     if (!kept) kept = std::make_unique<KeptTables>();
-    kept->rule = rule;
+    kept->exact = exactFive(rule);
     std::memcpy(kept->table, patternTable, sizeof(patternTable));
     std::memcpy(kept->pair, patternPair, sizeof(patternPair));
 }
@@ -85,7 +92,7 @@ void decodeLine(int key, LineWindow& window, int colour) {
 
 void buildPatternTable(int colour, int rule) {
     uint8_t* table = patternTable[colour];
-    const bool exact = rule != 0;
+    const bool exact = exactFive(rule);
     // Classify on a cleared row, so a rule's table never depends on what was built before.
     std::memset(table, 0, 65536);
     std::vector<uint8_t> done(65536, 0);

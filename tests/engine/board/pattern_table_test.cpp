@@ -188,8 +188,8 @@ TEST(PatternTable, RebuildDoesNotDependOnThePreviousTable) {
     EXPECT_EQ(std::memcmp(fresh, patternTable, sizeof(fresh)), 0) << "exact five twice";
 }
 
-// Rules built before are kept and copied back, the pair table with them; more rules than
-// are kept push the oldest out, and it is built again.
+// Rules built before are kept and copied back, the pair table with them, whatever other
+// rules came between; rule values that mean the same (every nonzero one) share them.
 TEST(PatternTable, KeptRulesComeBackWhole) {
     test::RuleTables tables(0);
     buildPatternTables(1);

@@ -18,7 +18,9 @@ AI::AI(uint32_t tableEntries) {
         firstEngine = false;
     }
     if (!resizeHashTable(tableEntries)) throw std::bad_alloc();
-    resetGame();
+    // The position was emptied when it was made: only the table's salt moves on, as a
+    // new game moves it.
+    clearHashTable();
 }
 
 void AI::resetGame() {
