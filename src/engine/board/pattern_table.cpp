@@ -46,10 +46,11 @@ int countFills(const uint8_t* table, int key, int colour, int target) {
     return n;
 }
 
-// What a rule's tables depend on: whether a five must be exact. Every rule value but 0
-// means exact five, and rules that agree here share their tables.
-bool exactFive(int rule) {
-    return rule != 0;
+// What a rule's tables depend on: free-style (0), renju (black exact five, white
+// free-style: 2) or exact five for both (every other value: 1). Rules of one kind share
+// their tables.
+int tableKind(int rule) {
+    return (rule & kRuleRenju) != 0 ? 2 : rule != 0 ? 1 : 0;
 }
 
 // The tables of the last rules built. A build takes milliseconds; going back to a rule
@@ -57,7 +58,7 @@ bool exactFive(int rule) {
 // that sends any nonzero value for exact five) costs a copy. Keyed by what the tables
 // depend on, not by the rule value, so that rules meaning the same build once.
 struct KeptTables {
-    bool exact;
+    int kind;
     uint8_t table[3][65536];
     uint8_t pair[65536];
 };
@@ -67,7 +68,7 @@ int nextKept = 0;
 
 bool restoreKept(int rule) {
     for (const auto& kept : keptTables) {
-        if (!kept || kept->exact != exactFive(rule)) continue;
+        if (!kept || kept->kind != tableKind(rule)) continue;
         std::memcpy(patternTable, kept->table, sizeof(patternTable));
         std::memcpy(patternPair, kept->pair, sizeof(patternPair));
         return true;
@@ -79,7 +80,7 @@ void keep(int rule) {
     auto& kept = keptTables[nextKept];
     nextKept = (nextKept + 1) % kKeptRules;
     if (!kept) kept = std::make_unique<KeptTables>();
-    kept->exact = exactFive(rule);
+    kept->kind = tableKind(rule);
     std::memcpy(kept->table, patternTable, sizeof(patternTable));
     std::memcpy(kept->pair, patternPair, sizeof(patternPair));
 }
@@ -92,7 +93,7 @@ void decodeLine(int key, LineWindow& window, int colour) {
 
 void buildPatternTable(int colour, int rule) {
     uint8_t* table = patternTable[colour];
-    const bool exact = exactFive(rule);
+    const bool exact = rule != 0;
     // Classify on a cleared row, so a rule's table never depends on what was built before.
     std::memset(table, 0, 65536);
     std::vector<uint8_t> done(65536, 0);

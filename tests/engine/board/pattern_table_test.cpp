@@ -206,5 +206,23 @@ TEST(PatternTable, KeptRulesComeBackWhole) {
     }
 }
 
+// Renju shares no tables with exact five: black's row is exact five's, white's
+// free-style's, whichever rules were built before.
+TEST(PatternTable, RenjuTablesAreNotExactFiveTables) {
+    test::RuleTables tables(0);
+    static uint8_t freeStyle[3][65536];
+    static uint8_t exact[3][65536];
+    buildPatternTables(0);
+    std::memcpy(freeStyle, patternTable, sizeof(freeStyle));
+    buildPatternTables(1);
+    std::memcpy(exact, patternTable, sizeof(exact));
+    for (const int renju : {4, 5}) {
+        buildPatternTables(renju);
+        EXPECT_EQ(std::memcmp(patternTable[BLACK], exact[BLACK], 65536), 0) << renju;
+        EXPECT_EQ(std::memcmp(patternTable[WHITE], freeStyle[WHITE], 65536), 0) << renju;
+        buildPatternTables(1);
+    }
+}
+
 }  // namespace
 }  // namespace korvane
