@@ -6,7 +6,7 @@
 //   --size N          the board (default 15)
 //   --rule R          0 free-style (default), 1 exact five
 //   --threads N       games played at once (default 2)
-//   --nodes N         tree nodes per move (default 6000; 0 for none, with --time-ms)
+//   --nodes N         tree nodes per move (default 50000; 0 for none, with --time-ms)
 //   --time-ms N       milliseconds per move, by Pro's time plan (default 0: none); the
 //                     games then depend on the machine
 //   --seed N          the run's seed (default 1)
@@ -29,7 +29,7 @@ namespace {
 
 using namespace korvane;
 
-constexpr int64_t kDefaultNodes = 6000;
+constexpr int64_t kDefaultNodes = 50000;
 
 std::atomic<bool> stopRequested{false};
 
