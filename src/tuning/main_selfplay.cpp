@@ -12,7 +12,7 @@
 //   --seed N          the run's seed (default 1)
 //   --games N         end once the file holds N games (default 0: at Ctrl-C)
 //   --max-opening-value V  a start whose first search value is further from even is
-//                     replaced by another (default 200)
+//                     replaced by another (default 100)
 //   --openings FILE   an opening list, again for more (default: the list for the board
 //                     in data/openings, read from the working folder)
 // Progress goes to the standard error every ten seconds. Ctrl-C (or SIGTERM) ends the

@@ -28,7 +28,7 @@ struct SelfPlayOptions {
     uint64_t seed = 1;
     int64_t games = 0;  // the run ends once the file holds this many (0: when stopped)
     // A start whose first search value lies further from even than this is replaced.
-    int maxOpeningValue = 200;
+    int maxOpeningValue = 100;
     std::vector<std::string> openingFiles;
 };
 
