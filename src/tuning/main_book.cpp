@@ -13,11 +13,8 @@
 // KORVANE_BOOK_PART=i/n keeps every n-th opening from the i-th (from 0), so that n
 // processes share a list.
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +23,7 @@
 #include "engine/book/opening_book.h"
 #include "engine/engine.h"
 #include "engine/search/pro/pro_search.h"
+#include "tuning/opening_list.h"
 
 namespace korvane {
 namespace {
@@ -105,33 +103,6 @@ private:
     std::vector<int> replyTimes;
     std::set<std::pair<uint64_t, bool>> seen;
 };
-
-// The integers of `line`, each with its sign, in order.
-std::vector<int> numbersIn(const std::string& line) {
-    std::vector<int> numbers;
-    const char* end = line.data() + line.size();
-    for (const char* p = line.data(); p < end; ++p) {
-        if (!std::isdigit(static_cast<unsigned char>(*p))) continue;
-        const char* start = (p > line.data() && p[-1] == '-') ? p - 1 : p;
-        int value = 0;
-        p = std::from_chars(start, end, value).ptr - 1;
-        numbers.push_back(value);
-    }
-    return numbers;
-}
-
-std::vector<std::vector<WirePoint>> readOpenings(const char* path, int size) {
-    std::vector<std::vector<WirePoint>> openings;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        const std::vector<int> n = numbersIn(line);
-        std::vector<WirePoint> stones;
-        for (size_t i = 0; i + 1 < n.size(); i += 2)
-            stones.push_back({size / 2 + n[i], size / 2 + n[i + 1]});
-        if (!stones.empty() && n.size() % 2 == 0) openings.push_back(stones);
-    }
-    return openings;
-}
 
 }  // namespace
 }  // namespace korvane

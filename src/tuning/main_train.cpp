@@ -9,11 +9,13 @@
 //                                  (default 0.001 and 0.001)
 //   --policy-rate R, --policy-l2 X  the move order's (default 0.01 and 0.0001)
 //   --batch N      positions per step (default 256)
-// One table set per rule (free-style, exact five); a rule without games gets zeros.
+// One table set per rule (free-style, exact five); a rule without games gets zeros. A
+// GAME-FILE of "-" is the standard input (`zcat games.txt.gz | korvane-train -`).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,8 +135,11 @@ int main(int argc, char** argv) {
     std::vector<RecordedGame> byRule[2];
     auto model = std::make_unique<LearnedModel>();
     try {
-        for (const std::string& file : a.files)
-            for (RecordedGame& g : readGameFile(file)) byRule[g.rule].push_back(std::move(g));
+        for (const std::string& file : a.files) {
+            std::vector<RecordedGame> games =
+                file == "-" ? readGames(std::cin, "standard input") : readGameFile(file);
+            for (RecordedGame& g : games) byRule[g.rule].push_back(std::move(g));
+        }
         for (int rule = 0; rule < 2; ++rule) model->rules[rule] = fitRule(rule, byRule[rule], a);
     } catch (const GameFileError& e) {
         std::fprintf(stderr, "korvane-train: %s\n", e.what());

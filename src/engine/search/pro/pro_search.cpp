@@ -47,7 +47,7 @@ void ProSearch::evaluationChanged() {
 }
 
 bool ProSearch::timeUp() {
-    ++searchNodes;
+    if (++searchNodes > nodeCap) clock.abortSearch.store(1, std::memory_order_relaxed);
     return clock.check(searchClockCalls, kSearchClockPeriod);
 }
 
@@ -287,7 +287,7 @@ int ProSearch::rootWin(ScoredMove& first) {
 ScoredMove ProSearch::chooseMove(Position& position, const SearchSettings& settings) {
     const MoveTimer timer =
         MoveTimer::plan(clockMs(), settings.turnTimeout, settings.timeLeft, settings.timeoutMatch);
-    return choose(position, {timer, settings.maxDepth, settings.reporter});
+    return choose(position, {timer, settings.maxDepth, settings.reporter, 0});
 }
 
 // Every count, clock and probe starts afresh on `position` under `searchLimits`.
@@ -298,22 +298,34 @@ void ProSearch::startSearch(Position& position, const ProLimits& searchLimits) {
     clock.start(limits.timer.hard);
     probes.emplace(position, clock, kProbeClockPeriod);
     searchNodes = vcfNodes = 0;
+    nodeCap = INT64_MAX;
     searchClockCalls = threatClockCalls = 0;
     table.newSearch();
     for (auto& k : killers) k[0] = k[1] = {0, 0, 0};
 }
 
 // Deepens from two plies until a result is proven, the depth is reached or the time plan
-// allows no further iteration.
+// or the node budget allows no further iteration.
 void ProSearch::deepen() {
     int value = 0;
+    ScoredMove complete = rootBest;
+    int completeValue = rootBestValue;
     for (int depth = 2; depth <= limits.maxDepth; ++depth) {
         const IterationStart start{clockMs(), searchNodes, threatNodes()};
         value = aspirate(depth, value);
         if (clock.stopped()) break;
         value = rootBestValue;
+        complete = rootBest;
+        completeValue = value;
         reportIteration(depth, value, start);
         if (std::abs(value) > kDecided || clockMs() >= limits.timer.soft) break;
+        if (limits.maxNodes > 0) nodeCap = limits.maxNodes;
+    }
+    // Under a node budget an abandoned iteration leaves nothing: where it stopped depends
+    // on the budget, which must not change a result it did not reach.
+    if (limits.maxNodes > 0 && clock.stopped()) {
+        rootBest = complete;
+        rootBestValue = completeValue;
     }
 }
 

@@ -19,6 +19,11 @@ struct ProLimits {
     MoveTimer timer;
     int maxDepth;
     SearchReporter* reporter;  // nullptr: nothing is reported
+    // The tree's nodes (threat nodes not counted) the search may spend, 0 for no limit.
+    // The first iteration and the root's proofs always finish; a later iteration that
+    // passes the budget is abandoned and the last complete one stands, so that a fixed
+    // budget gives the same move and value on any machine.
+    int64_t maxNodes;
 };
 
 // Korvane Pro's search: principal-variation search with fail-soft bounds and aspiration
@@ -124,6 +129,9 @@ private:
     std::optional<ThreatSearch> probes;
     // Nodes of search, and of the root's threat searches with the budget they run to.
     int64_t searchNodes = 0;
+    // The search stops once searchNodes passes it: the node budget from the second
+    // iteration on, else never.
+    int64_t nodeCap = INT64_MAX;
     int64_t vcfNodes = 0;
     int64_t vcfLimit = 0;
     PvList pv;

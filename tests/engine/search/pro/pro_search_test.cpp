@@ -33,6 +33,13 @@ protected:
         test::expectUnchanged(*ai, before);
         return m;
     }
+    // Searches the position set up under a node budget (0: none) and a depth, no clock.
+    ScoredMove chooseWithin(int64_t nodes, int depth, SearchReporter* reporter = nullptr) {
+        ai->ply = ai->maxPly = 0;
+        pro.newGame();
+        const MoveTimer never{0, INT64_MAX / 2, INT64_MAX / 2};
+        return pro.choose(*ai, {never, depth, reporter, nodes});
+    }
     std::unique_ptr<AI> ai = std::make_unique<AI>();
     ProSearch pro;
 };
@@ -175,12 +182,19 @@ TEST(ProSearchTime, ATurnOfOneMillisecondEndsWithinTheShortestBudget) {
 // The node counts of each iteration of a search.
 class NodeLog final : public SearchReporter {
 public:
-    void searchStarted() override { nodes.clear(); }
+    void searchStarted() override {
+        nodes.clear();
+        treeNodes = 0;
+    }
     void iterationFinished(const IterationReport& r) override {
         nodes.push_back(r.nodes + r.threatNodes);
+        treeNodes += r.nodes;
+        depth = r.depth;
     }
     void principalVariation(const PvList&) override {}
     std::vector<int64_t> nodes;
+    int64_t treeNodes = 0;
+    int depth = 0;
 };
 
 // Pro's move order and evaluation are its own: other weights change the reference
@@ -205,6 +219,36 @@ TEST(ProSearchWeights, OtherWeightsLeaveProsSearchAlone) {
     engine.setWeights(defaults);
     EXPECT_EQ(after, before);
     EXPECT_FALSE(before.second.empty());
+}
+
+// A node budget abandons the first iteration past it and keeps the last complete one:
+// the move and value of a search to that depth, whatever the budget cut short.
+TEST_F(ProSearchTest, ANodeBudgetKeepsTheLastCompleteIteration) {
+    for (const ScoredMove m : {at(7, 7), at(8, 8), at(6, 8), at(8, 6), at(6, 6)})
+        ai->makeMove(m.x, m.y);
+    constexpr int64_t kBudget = 30000;
+    NodeLog log;
+    const ScoredMove cut = chooseWithin(kBudget, kMaxSearchDepth, &log);
+    EXPECT_LE(log.treeNodes, kBudget);
+    ASSERT_GE(log.depth, 3);
+    ASSERT_LT(log.depth, kMaxSearchDepth);
+    const ScoredMove deep = chooseWithin(0, log.depth);
+    EXPECT_EQ(cut.x, deep.x);
+    EXPECT_EQ(cut.y, deep.y);
+    EXPECT_EQ(cut.score, deep.score);
+    // The next iteration is what the budget cut.
+    chooseWithin(0, log.depth + 1, &log);
+    EXPECT_GT(log.treeNodes, kBudget);
+}
+
+// Proofs at the root are never cut: a budget of one node still plays the win, with its
+// value.
+TEST_F(ProSearchTest, ANodeBudgetLeavesTheRootsProofsWhole) {
+    test::setUp(*ai, test::kThreeFours);
+    const ScoredMove m = chooseWithin(1, kMaxSearchDepth);
+    EXPECT_EQ(m.x, at(7, 7).x);
+    EXPECT_EQ(m.y, at(7, 7).y);
+    EXPECT_EQ(m.score, kWin - 7);
 }
 
 }  // namespace

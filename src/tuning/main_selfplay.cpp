@@ -1,0 +1,109 @@
+// korvane-selfplay [options] --out FILE: Korvane Pro plays itself and appends the games to
+// FILE (tuning/game_record.h), one game per thread at a time. Started again on the same
+// file with the same options, it goes on with the next game; the same options give the
+// same games whatever the thread count.
+//   --out FILE        the game file (required)
+//   --size N          the board (default 15)
+//   --rule R          0 free-style (default), 1 exact five
+//   --threads N       games played at once (default 2)
+//   --nodes N         tree nodes per move (default 50000; 0 for none, with --time-ms)
+//   --time-ms N       milliseconds per move, by Pro's time plan (default 0: none); the
+//                     games then depend on the machine
+//   --seed N          the run's seed (default 1)
+//   --games N         end once the file holds N games (default 0: at Ctrl-C)
+//   --max-opening-value V  a start whose first search value is further from even is
+//                     replaced by another (default 100)
+//   --openings FILE   an opening list, again for more (default: the list for the board
+//                     in data/openings, read from the working folder)
+// Progress goes to the standard error every ten seconds. Ctrl-C (or SIGTERM) ends the
+// run after the moves under way; unfinished games are not written.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tuning/self_play.h"
+
+namespace {
+
+using namespace korvane;
+
+constexpr int64_t kDefaultNodes = 50000;
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void requestStop(int) {
+    stopRequested.store(true);
+}
+
+[[noreturn]] void usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "korvane-selfplay: %s\nusage: korvane-selfplay --out FILE [--size N] [--rule R] "
+                 "[--threads N] [--nodes N] [--time-ms N] [--seed N] [--games N] "
+                 "[--max-opening-value V] [--openings FILE]...\n",
+                 problem.c_str());
+    std::exit(2);
+}
+
+int64_t number(const std::string& text, int64_t low, int64_t high) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < low || v > high) usage("bad value '" + text + "'");
+    return v;
+}
+
+SelfPlayOptions parseArguments(int argc, char** argv) {
+    SelfPlayOptions o;
+    o.nodes = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) usage(arg + " lacks its value");
+        const std::string v = argv[++i];
+        if (arg == "--out")
+            o.out = v;
+        else if (arg == "--size")
+            o.size = int(number(v, 9, 24));
+        else if (arg == "--rule")
+            o.rule = int(number(v, 0, 1));
+        else if (arg == "--threads")
+            o.threads = int(number(v, 1, 64));
+        else if (arg == "--nodes")
+            o.nodes = number(v, 0, int64_t(1) << 40);
+        else if (arg == "--time-ms")
+            o.timeMs = int(number(v, 0, 1000000));
+        else if (arg == "--seed")
+            o.seed = uint64_t(number(v, 0, INT64_MAX));
+        else if (arg == "--games")
+            o.games = number(v, 0, INT64_MAX);
+        else if (arg == "--max-opening-value")
+            o.maxOpeningValue = int(number(v, 0, 100000));
+        else if (arg == "--openings")
+            o.openingFiles.push_back(v);
+        else
+            usage("unknown option " + arg);
+    }
+    if (o.out.empty()) usage("no --out file");
+    if (o.nodes < 0) o.nodes = o.timeMs > 0 ? 0 : kDefaultNodes;
+    if (o.nodes == 0 && o.timeMs == 0) usage("neither a node budget nor a time per move");
+    if (o.openingFiles.empty())
+        o.openingFiles.push_back(o.size == 15 ? "data/openings/piskvork_openings_15.txt"
+                                              : "data/openings/piskvork_openings.txt");
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const SelfPlayOptions options = parseArguments(argc, argv);
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    try {
+        const int64_t games = runSelfPlay(options, stopRequested, stderr);
+        std::fprintf(stderr, "korvane-selfplay: %s holds %lld games\n", options.out.c_str(),
+                     static_cast<long long>(games));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvane-selfplay: %s\n", e.what());
+        return 1;
+    }
+}
