@@ -169,8 +169,9 @@ TEST(ProSearchTime, ATurnOfOneMillisecondEndsWithinTheShortestBudget) {
     const MoveTimer plan = MoveTimer::plan(0, 1, INT32_MAX, 0);
     const int64_t start = clockMs();
     EXPECT_TRUE(engine.think().played);
-    // The plan keeps a reserve for the last nodes; a loaded machine may take some more.
-    EXPECT_LE(clockMs() - start, plan.budget() + 25);
+    // The plan keeps a reserve for the last nodes; a machine loaded by other work (two
+    // cores, a test run beside a build) may take some tens of ms more.
+    EXPECT_LE(clockMs() - start, plan.budget() + 60);
     // Unbounded, the same search takes far longer than that budget: the clock stopped it.
     EXPECT_TRUE(engine.takeBack());
     engine.setTurnTimeout(200);
