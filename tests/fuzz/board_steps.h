@@ -12,6 +12,7 @@
 
 #include "engine/board/pattern_table.h"
 #include "engine/board/position.h"
+#include "engine/support/renju_reference.h"
 
 namespace korvane::fuzz {
 
@@ -80,19 +81,41 @@ public:
 
 private:
     // The rule's pattern tables, as a rule change in the engine sets them.
-    static void useRule(int rule) {
+    void useRule(int rule) {
+        position.renju = (rule & kRuleRenju) != 0;
         if (ruleValue == rule) return;
         ruleValue = rule;
         buildPatternTables(rule);
     }
 
-    // A point the side to move may play. Under renju, black's forbidden points are to be
-    // left out here once the board answers that query.
-    bool legal(int x, int y) const { return position.isFree(x, y); }
+    // A point the side to move may play: under renju, not a forbidden point of black.
+    bool legal(int x, int y) const {
+        return position.isFree(x, y) && !position.barred(position.who, x, y);
+    }
 
-    // What must hold after every step. Under renju, the forbidden-point query is to be
-    // compared here with its slow definition.
-    bool stepHolds() const { return position.isConsistent(); }
+    // What must hold after every step: the derived state agrees with the stones, and under
+    // renju the forbidden-point query agrees with the rule's plain reading on the empty
+    // cells around the last stone (where a step changes the answer most).
+    bool stepHolds() const { return position.isConsistent() && forbiddenPointsHold(); }
+
+    bool forbiddenPointsHold() const {
+        if (!position.renju || position.history.last < 0) return true;
+        const int size = position.size();
+        test::renju::Grid grid(size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                grid.set(x, y, position.cells[y + kBorder][x + kBorder].state);
+        const ScoredMove last = position.history.moves[position.history.last];
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = last.x + dx, y = last.y + dy;
+                if (!position.isFree(x, y)) continue;
+                const bool slow = test::renju::judge(grid, x - kBorder, y - kBorder).forbidden();
+                if (position.forbidden(x, y) != slow) return false;
+            }
+        }
+        return true;
+    }
 
     // One step from one byte (and, for a move, the next): five in eight are moves, two
     // take the last stone back, one replays the stones under a rule of the input's
