@@ -7,20 +7,14 @@
 #include <string_view>
 
 #include "engine/board/pattern_table.h"
+#include "engine/support/line_window.h"
 #include "engine/support/rule_tables.h"
 
 namespace korvane {
 namespace {
 
-using Window = std::array<int, 9>;
-
-Window windowOf(int key, int colour) {
-    Window w{};
-    for (int j = 0; j < 4; ++j) w[j] = (key >> (2 * j)) & 3;
-    w[4] = colour;
-    for (int j = 5; j < 9; ++j) w[j] = (key >> (2 * (j - 1))) & 3;
-    return w;
-}
+using test::Window;
+using test::windowOf;
 
 // The shapes by their definitions, on the nine cells themselves: a five is the run
 // through the centre; a line is dead when no five cells through the centre can all be

@@ -8,12 +8,14 @@
 
 #include "engine/board/cell.h"
 #include "engine/board/pattern_table.h"
+#include "engine/support/line_window.h"
 #include "engine/support/rule_tables.h"
 
 namespace korvane {
 namespace {
 
-using Window = std::array<int, 9>;
+using test::Window;
+using test::windowOf;
 
 // Key of the eight cells around the centre: c0..c3 in bits 0..7, c5..c8 in bits 8..15.
 int keyOf(const Window& w) {
@@ -86,14 +88,6 @@ private:
     bool exact_;
     std::map<Window, int> memo_;
 };
-
-Window windowOf(int key, int colour) {
-    Window w{};
-    for (int j = 0; j < 4; ++j) w[j] = (key >> (2 * j)) & 3;
-    w[4] = colour;
-    for (int j = 5; j < 9; ++j) w[j] = (key >> (2 * (j - 1))) & 3;
-    return w;
-}
 
 struct WindowCase {
     const char* window;
