@@ -6,6 +6,7 @@
 
 #include "engine/board/pattern_table.h"
 #include "engine/eval/weights.h"
+#include "engine/search/pro/pro_weights.h"
 #include "engine/search/reference/ai.h"
 
 namespace korvane {
@@ -17,10 +18,13 @@ constexpr int kTempo = 0;
 constexpr int kValueSelf = 1;
 constexpr int kValueOther = kValueSelf + kCellClasses;
 constexpr int kThreat = kValueOther + kCellClasses;
-constexpr int kValueWeights = kThreat + kThreatStates;
+constexpr int kValueLine = kThreat + kThreatStates;
+constexpr int kValueWeights = kValueLine + kShapePairs;
 constexpr int kPolicySelf = 0;
 constexpr int kPolicyOther = kCellClasses;
-constexpr int kPolicyWeights = 2 * kCellClasses;
+constexpr int kPolicyLine = 2 * kCellClasses;
+constexpr int kPolicyRecent = kPolicyLine + kShapePairs;
+constexpr int kPolicyWeights = kPolicyRecent + 2 * kRecentOffsets;
 
 uint64_t splitMix(uint64_t& state) {
     uint64_t z = state += 0x9E3779B97F4A7C15ull;
@@ -46,6 +50,21 @@ double crossEntropy(double target, double logit) {
 
 double valueTarget(const TrainingSample& s, double scale, double lambda) {
     return lambda * s.result + (1 - lambda) * logistic(s.searchValue / scale);
+}
+
+// The minimum of a unimodal `loss` on [low, high].
+template <typename Loss>
+double goldenSection(Loss loss, double low, double high) {
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    for (int i = 0; i < 60; ++i) {
+        const double a = high - ratio * (high - low);
+        const double b = low + ratio * (high - low);
+        if (loss(a) < loss(b))
+            high = b;
+        else
+            low = a;
+    }
+    return (low + high) / 2;
 }
 
 // Rank of entry `best` when sorted by score, highest first, ties in scan order.
@@ -108,19 +127,34 @@ void fitBatches(const TrainingSet& set, const FitOptions& o, StepSize step,
     }
 }
 
+// Calls `use` with the policy weight of each latest stone that `c` lies near.
+template <typename Use>
+void forRecent(const TrainingSample& s, const CellFeature& c, Use use) {
+    for (int k = 0; k < 2; ++k) {
+        const int at = recentOffset(c.x - s.recent[k][0], c.y - s.recent[k][1]);
+        if (s.recent[k][0] != 0 && at >= 0) use(kPolicyRecent + k * kRecentOffsets + at);
+    }
+}
+
 double floatValueLogit(const TrainingSet& set, const TrainingSample& s,
                        const std::vector<double>& w) {
     double a = w[kTempo] + w[kThreat + s.threatMask];
-    for (const CellFeature c : set.cellsOf(s))
+    for (const CellFeature& c : set.cellsOf(s)) {
         a += w[kValueSelf + c.self] + w[kValueOther + c.other];
+        for (const uint8_t pair : c.pairs) a += w[kValueLine + pair];
+    }
     return a;
 }
 
 void floatPolicyLogits(const TrainingSet& set, const TrainingSample& s,
                        const std::vector<double>& w, std::vector<double>& logits) {
     logits.clear();
-    for (const CellFeature c : set.cellsOf(s))
-        logits.push_back(w[kPolicySelf + c.self] + w[kPolicyOther + c.other]);
+    for (const CellFeature& c : set.cellsOf(s)) {
+        double a = w[kPolicySelf + c.self] + w[kPolicyOther + c.other];
+        for (const uint8_t pair : c.pairs) a += w[kPolicyLine + pair];
+        forRecent(s, c, [&](int entry) { a += w[size_t(entry)]; });
+        logits.push_back(a);
+    }
 }
 
 // The figures of a model given its value logit and its cell logits per sample.
@@ -134,6 +168,7 @@ Scores scoreWith(const TrainingSet& set, double scale, double lambda, ValueLogit
             const double target = valueTarget(s, scale, lambda);
             r.valueLoss += crossEntropy(target, valueLogit(s));
             r.searchLoss += crossEntropy(target, s.searchValue / scale);
+            r.handLoss += crossEntropy(target, s.handValue / scale);
             ++r.valuePositions;
         }
         if (s.best < 0) continue;
@@ -149,13 +184,20 @@ Scores scoreWith(const TrainingSet& set, double scale, double lambda, ValueLogit
     }
     const double v = double(std::max<size_t>(r.valuePositions, 1));
     const double p = double(std::max<size_t>(r.policyPositions, 1));
-    r.valueLoss /= v, r.searchLoss /= v;
+    r.valueLoss /= v, r.searchLoss /= v, r.handLoss /= v;
     r.policyLoss /= p, r.top1 /= p, r.top3 /= p, r.handTop1 /= p, r.handTop3 /= p;
     return r;
 }
 
 int16_t toInt16(double x) {
     return int16_t(std::clamp<double>(std::round(x), INT16_MIN, INT16_MAX));
+}
+
+// Pro's hand-made cell order, per line: twice one's own share and the other side's, a
+// code's share twice its built-in weight.
+double handOrderShare(int pair) {
+    return 4.0 * defaultWeights[kShapeCode[pair / kLineShapes]] +
+           2.0 * defaultWeights[kShapeCode[pair % kLineShapes]];
 }
 
 // The side to move's score of the game.
@@ -203,16 +245,16 @@ void SampleCollector::addSample(const RecordedGame& game, const RecordedMove& mo
     s.hasValue = std::abs(move.value) < kDecided;
     s.result = resultFor(game, ai->who);
     s.searchValue = float(move.value);
-    // Pro's order: twice one's own share and the other side's, summed over the lines; a
-    // code's share is twice its built-in weight.
+    s.handValue = float(handEvaluation(*ai));
+    for (int k = 0; k < 2 && k <= ai->history.last; ++k) {
+        const ScoredMove stone = ai->history.moves[ai->history.last - k];
+        s.recent[k][0] = uint8_t(stone.x), s.recent[k][1] = uint8_t(stone.y);
+    }
     std::vector<double> hand(size_t(f.count));
     const ScoredMove best = toInternal(move.best);
     for (int i = 0; i < f.count; ++i) {
         const CellFeature c = f.cells[i];
-        const Cell& cell = ai->cells[c.y][c.x];
-        for (int d = 0; d < kDirections; ++d)
-            hand[size_t(i)] += 4.0 * defaultWeights[cell.pattern(ai->who, d)] +
-                               2.0 * defaultWeights[cell.pattern(ai->opp, d)];
+        for (const uint8_t pair : c.pairs) hand[size_t(i)] += handOrderShare(pair);
         if (c.x == best.x && c.y == best.y) s.best = int16_t(i);
         out.cells.push_back(c);
     }
@@ -238,18 +280,8 @@ double fitSearchScale(const TrainingSet& set) {
             if (s.hasValue) sum += crossEntropy(s.result, s.searchValue / scale);
         return sum;
     };
-    // The loss is unimodal in the scale: a golden-section search over a wide range.
-    double low = 10, high = 20000;
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    for (int i = 0; i < 60; ++i) {
-        const double a = high - ratio * (high - low);
-        const double b = low + ratio * (high - low);
-        if (loss(a) < loss(b))
-            high = b;
-        else
-            low = a;
-    }
-    return (low + high) / 2;
+    // The loss is unimodal in the scale.
+    return goldenSection(loss, 10, 20000);
 }
 
 FloatModel::FloatModel() : value(kValueWeights), policy(kPolicyWeights) {}
@@ -265,9 +297,10 @@ void fitValue(const TrainingSet& set, const FitOptions& options, FloatModel& mod
                                           valueTarget(s, scale, options.lambda));
             g[kTempo] += error;
             g[kThreat + s.threatMask] += error;
-            for (const CellFeature c : set.cellsOf(s)) {
+            for (const CellFeature& c : set.cellsOf(s)) {
                 g[kValueSelf + c.self] += error;
                 g[kValueOther + c.other] += error;
+                for (const uint8_t pair : c.pairs) g[kValueLine + pair] += error;
             }
         });
 }
@@ -286,14 +319,46 @@ void fitPolicy(const TrainingSet& set, const FitOptions& options, FloatModel& mo
                 const double error = share * (p[i] - (int(i) == s.best ? 1.0 : 0.0));
                 g[kPolicySelf + cells[i].self] += error;
                 g[kPolicyOther + cells[i].other] += error;
+                for (const uint8_t pair : cells[i].pairs) g[kPolicyLine + pair] += error;
+                forRecent(s, cells[i], [&](int entry) { g[size_t(entry)] += error; });
             }
         });
 }
 
+void startFromHand(const TrainingSet& set, FloatModel& model) {
+    const ProWeights& w = kProWeights;
+    model.value[kTempo] = w.tempo / model.scale;
+    for (int pair = 0; pair < kShapePairs; ++pair)
+        model.value[size_t(kValueLine + pair)] =
+            (w.mine[kShapeCode[pair / kLineShapes]] - w.theirs[kShapeCode[pair % kLineShapes]]) /
+            model.scale;
+    // The hand order's scores are ranks, not logits: the temperature that fits best.
+    std::vector<double> logits;
+    auto loss = [&](double temperature) {
+        double sum = 0;
+        for (const TrainingSample& s : set.samples) {
+            if (s.best < 0) continue;
+            logits.clear();
+            for (const CellFeature& c : set.cellsOf(s)) {
+                double a = 0;
+                for (const uint8_t pair : c.pairs) a += temperature * handOrderShare(pair);
+                logits.push_back(a);
+            }
+            softmax(logits);
+            sum -= std::log(std::max(logits[size_t(s.best)], 1e-300));
+        }
+        return sum;
+    };
+    const double temperature = goldenSection(loss, 1e-4, 1.0);
+    for (int pair = 0; pair < kShapePairs; ++pair)
+        model.policy[size_t(kPolicyLine + pair)] = temperature * handOrderShare(pair);
+}
+
 LearnedTables quantise(const FloatModel& model) {
     LearnedTables t;
-    const double s = model.scale;
-    t.scale = int32_t(std::lround(s));
+    // Value entries in fractions of an evaluation unit, of the scale the tables carry.
+    t.scale = int32_t(std::lround(model.scale));
+    const double s = double(t.scale) * kValueFraction;
     t.tempo = toInt16(model.value[kTempo] * s);
     for (int i = 0; i < kCellClasses; ++i) {
         t.valueSelf[i] = toInt16(model.value[size_t(kValueSelf + i)] * s);
@@ -303,6 +368,14 @@ LearnedTables quantise(const FloatModel& model) {
     }
     for (int i = 0; i < kThreatStates; ++i)
         t.threat[i] = toInt16(model.value[size_t(kThreat + i)] * s);
+    for (int i = 0; i < kShapePairs; ++i) {
+        t.valueLine[i] = toInt16(model.value[size_t(kValueLine + i)] * s);
+        t.policyLine[i] = toInt16(model.policy[size_t(kPolicyLine + i)] * kPolicyUnit);
+    }
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < kRecentOffsets; ++i)
+            t.policyRecent[k][i] =
+                toInt16(model.policy[size_t(kPolicyRecent + k * kRecentOffsets + i)] * kPolicyUnit);
     return t;
 }
 
@@ -324,8 +397,9 @@ Scores scoreTables(const TrainingSet& set, const LearnedTables& t, double lambda
         },
         [&](const TrainingSample& s, std::vector<double>& logits) {
             logits.clear();
-            for (const CellFeature c : set.cellsOf(s))
-                logits.push_back(double(policyScore(t, c)) / kPolicyUnit);
+            for (const CellFeature& c : set.cellsOf(s))
+                logits.push_back(double(policyScore(t, c) + recentScore(t, c.x, c.y, s.recent)) /
+                                 kPolicyUnit);
         });
 }
 

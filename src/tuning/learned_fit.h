@@ -20,14 +20,16 @@ class AI;
 
 // One position of a game, as the fit reads it.
 struct TrainingSample {
-    uint32_t first;       // its first cell in TrainingSet::cells
-    uint16_t count;       // its cells near the stones
-    uint16_t threatMask;  // the joint threat state, side to move first
-    int16_t best;         // the searched best move among its cells, or -1
-    uint16_t handRank;    // that move's rank in Pro's hand-made cell order (0 = first)
-    bool hasValue;        // a search value that is no proven result
-    float result;         // the game's score for the side to move: 1, 1/2 or 0
-    float searchValue;    // from the side to move
+    uint32_t first;        // its first cell in TrainingSet::cells
+    uint16_t count;        // its cells near the stones
+    uint16_t threatMask;   // the joint threat state, side to move first
+    int16_t best;          // the searched best move among its cells, or -1
+    uint16_t handRank;     // that move's rank in Pro's hand-made cell order (0 = first)
+    bool hasValue;         // a search value that is no proven result
+    float result;          // the game's score for the side to move: 1, 1/2 or 0
+    float searchValue;     // from the side to move
+    float handValue;       // Pro's hand-made evaluation, from the side to move
+    uint8_t recent[2][2];  // the latest stone's cell and the one before (x 0: none)
 };
 
 struct TrainingSet {
@@ -83,11 +85,15 @@ double fitSearchScale(const TrainingSet& set);
 // Weights in logits, before quantisation.
 struct FloatModel {
     double scale = 400;
-    std::vector<double> value;   // tempo, value-self, value-other, threat
-    std::vector<double> policy;  // policy-self, policy-other
+    std::vector<double> value;   // tempo, value-self, value-other, threat, value-line
+    std::vector<double> policy;  // policy-self, policy-other, policy-line
     FloatModel();
 };
 
+// Sets the line tables to Pro's hand-made evaluation and cell order (the order at the
+// temperature that fits `set` best), the other tables to zero: a fit then starts from
+// what the engine plays today. The model's scale must be set.
+void startFromHand(const TrainingSet& set, FloatModel& model);
 void fitValue(const TrainingSet& set, const FitOptions& options, FloatModel& model);
 void fitPolicy(const TrainingSet& set, const FitOptions& options, FloatModel& model);
 // Evaluation units are the search's: an entry is its weight times the scale, rounded.
@@ -96,6 +102,7 @@ LearnedTables quantise(const FloatModel& model);
 struct Scores {
     double valueLoss = 0;   // mean cross-entropy against the blended target
     double searchLoss = 0;  // the same of the search value itself, for comparison
+    double handLoss = 0;    // and of Pro's hand-made evaluation
     double policyLoss = 0;  // mean cross-entropy of the softmax against the best move
     double top1 = 0;        // share of positions whose best move is ordered first
     double top3 = 0;

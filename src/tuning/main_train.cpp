@@ -9,6 +9,8 @@
 //                                  (default 0.001 and 0.001)
 //   --policy-rate R, --policy-l2 X  the move order's (default 0.01 and 0.0001)
 //   --batch N      positions per step (default 256)
+//   --from-zero    start every table at zero instead of at Pro's hand-made evaluation
+//                  and cell order
 // One table set per rule (free-style, exact five); a rule without games gets zeros. A
 // GAME-FILE of "-" is the standard input (`zcat games.txt.gz | korvane-train -`).
 #include <algorithm>
@@ -29,6 +31,7 @@ using namespace korvane;
 struct Arguments {
     FitOptions fit;
     double holdout = 0.05;
+    bool fromHand = true;
     std::string out = "learned-model.txt";
     std::vector<std::string> files;
 };
@@ -37,7 +40,7 @@ struct Arguments {
     std::fprintf(stderr,
                  "korvane-train: %s\nusage: korvane-train [--out FILE] [--seed N] [--holdout F] "
                  "[--epochs N] [--lambda L] [--value-rate R] [--value-l2 X] [--policy-rate R] "
-                 "[--policy-l2 X] [--batch N] "
+                 "[--policy-l2 X] [--batch N] [--from-zero] "
                  "GAME-FILE...\n",
                  problem);
     std::exit(2);
@@ -56,6 +59,10 @@ Arguments parseArguments(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0) {
             a.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--from-zero") {
+            a.fromHand = false;
             continue;
         }
         if (i + 1 >= argc) usage("an option lacks its value");
@@ -111,6 +118,8 @@ LearnedTables fitRule(int rule, const std::vector<RecordedGame>& games, const Ar
                 games.size(), size_t(std::count(held.begin(), held.end(), true)),
                 train.samples.size(), validation.samples.size());
     model.scale = fitSearchScale(train);
+    if (a.fromHand) startFromHand(train, model);
+    report("held out, start:", scoreFloat(validation, model, a.fit.lambda));
     fitValue(train, a.fit, model);
     fitPolicy(train, a.fit, model);
     const LearnedTables tables = quantise(model);
@@ -122,9 +131,11 @@ LearnedTables fitRule(int rule, const std::vector<RecordedGame>& games, const Ar
     report("held out, fitted:", scoreFloat(validation, model, a.fit.lambda));
     const Scores quantised = scoreTables(validation, tables, a.fit.lambda);
     report("held out, int16 tables:", quantised);
-    std::printf("  %-22s value loss %.5f; Pro's cell order: top-1 %.1f%%, top-3 %.1f%%\n",
-                "held out, search:", quantised.searchLoss, 100 * quantised.handTop1,
-                100 * quantised.handTop3);
+    std::printf(
+        "  %-22s value loss %.5f; Pro's evaluation %.5f; Pro's cell order: top-1 %.1f%%, "
+        "top-3 %.1f%%\n",
+        "held out, search:", quantised.searchLoss, quantised.handLoss, 100 * quantised.handTop1,
+        100 * quantised.handTop3);
     return tables;
 }
 

@@ -48,7 +48,7 @@ RecordedGame syntheticGame(AI& ai, uint64_t& seed, PositionFeatures& f) {
 }
 
 struct FitRun {
-    Scores untrained, fitted, quantised;
+    Scores untrained, start, fitted, quantised;
     std::unique_ptr<LearnedTables> tables;
 };
 
@@ -66,6 +66,9 @@ FitRun trainOnce(const std::vector<RecordedGame>& games) {
     model.scale = fitSearchScale(train);
     FitRun run;
     run.untrained = scoreFloat(validation, model, options.lambda);
+    FloatModel hand = model;
+    startFromHand(train, hand);
+    run.start = scoreFloat(validation, hand, options.lambda);
     fitValue(train, options, model);
     fitPolicy(train, options, model);
     run.fitted = scoreFloat(validation, model, options.lambda);
@@ -86,6 +89,9 @@ TEST(LearnedFit, ATinyRunLowersTheHeldOutLossesAndRepeatsBitForBit) {
     EXPECT_LT(first.fitted.valueLoss, first.untrained.valueLoss);
     EXPECT_LT(first.fitted.policyLoss, first.untrained.policyLoss);
     EXPECT_GT(first.fitted.top1, first.untrained.top1);
+    // The line tables alone express Pro's hand-made cell order (ties aside).
+    EXPECT_NEAR(first.start.top1, first.start.handTop1, 0.02);
+    EXPECT_LT(first.start.policyLoss, first.untrained.policyLoss);
     // The engine's integer arithmetic on the int16 tables agrees with the float model.
     EXPECT_NEAR(first.quantised.valueLoss, first.fitted.valueLoss, 0.005);
     EXPECT_NEAR(first.quantised.policyLoss, first.fitted.policyLoss, 0.01);

@@ -11,25 +11,31 @@
 
 namespace korvane {
 
+CellFeature cellFeature(const Board& board, const LineShapeTable& shapes, int self, int x, int y) {
+    const CellClassTable& classes = cellClasses();
+    int mine[kDirections], theirs[kDirections];
+    for (int d = 0; d < kDirections; ++d) {
+        const int key = board.lineKey(x, y, d);
+        mine[d] = shapes.shape(self, key);
+        theirs[d] = shapes.shape(3 - self, key);
+    }
+    CellFeature f{uint8_t(x),
+                  uint8_t(y),
+                  classes.classOf[shapeTupleIndex(mine[0], mine[1], mine[2], mine[3])],
+                  classes.classOf[shapeTupleIndex(theirs[0], theirs[1], theirs[2], theirs[3])],
+                  {}};
+    for (int d = 0; d < kDirections; ++d) f.pairs[d] = uint8_t(shapePair(mine[d], theirs[d]));
+    return f;
+}
+
 void extractFeatures(const Board& board, int rule, int self, PositionFeatures& out) {
     const LineShapeTable& shapes = lineShapes(rule);
     const CellClassTable& classes = cellClasses();
-    const int other = 3 - self;
     ThreatCounts selfThreats, otherThreats;
     out.count = 0;
     for (int y = kBorder; y < board.limit; ++y) {
         for (uint64_t near = board.nearStoneCells(y); near != 0; near &= near - 1) {
-            const int x = std::countr_zero(near) / 2;
-            int mine[kDirections], theirs[kDirections];
-            for (int d = 0; d < kDirections; ++d) {
-                const int key = board.lineKey(x, y, d);
-                mine[d] = shapes.shape(self, key);
-                theirs[d] = shapes.shape(other, key);
-            }
-            const CellFeature f{
-                uint8_t(x), uint8_t(y),
-                classes.classOf[shapeTupleIndex(mine[0], mine[1], mine[2], mine[3])],
-                classes.classOf[shapeTupleIndex(theirs[0], theirs[1], theirs[2], theirs[3])]};
+            const CellFeature f = cellFeature(board, shapes, self, std::countr_zero(near) / 2, y);
             ++selfThreats.count[classes.threat[f.self]];
             ++otherThreats.count[classes.threat[f.other]];
             out.cells[out.count++] = f;
@@ -40,13 +46,13 @@ void extractFeatures(const Board& board, int rule, int self, PositionFeatures& o
 
 int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells, int threatMask) {
     int32_t value = t.tempo + t.threat[threatMask];
-    for (const CellFeature c : cells) value += int32_t(t.valueSelf[c.self]) + t.valueOther[c.other];
-    return value;
+    for (const CellFeature& c : cells) value += cellValue(t, c);
+    return value / kValueFraction;
 }
 
 namespace {
 
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;
 
 struct NamedTable {
     const char* name;
@@ -56,9 +62,12 @@ struct NamedTable {
 const NamedTable kTables[] = {
     {"value-self", [](LearnedTables& t) { return t.valueSelf; }, kCellClasses},
     {"value-other", [](LearnedTables& t) { return t.valueOther; }, kCellClasses},
+    {"value-line", [](LearnedTables& t) { return t.valueLine; }, kShapePairs},
     {"threat", [](LearnedTables& t) { return t.threat; }, kThreatStates},
     {"policy-self", [](LearnedTables& t) { return t.policySelf; }, kCellClasses},
     {"policy-other", [](LearnedTables& t) { return t.policyOther; }, kCellClasses},
+    {"policy-line", [](LearnedTables& t) { return t.policyLine; }, kShapePairs},
+    {"policy-recent", [](LearnedTables& t) { return &t.policyRecent[0][0]; }, 2 * kRecentOffsets},
 };
 constexpr int kTableCount = int(std::size(kTables));
 

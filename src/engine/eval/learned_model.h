@@ -14,12 +14,32 @@ namespace korvane {
 // The learned evaluation and move order of one rule. A position is judged for the side
 // to move from the empty cells near the stones (a stone within three steps along a
 // line), each seen through its class for the side to move ("self") and for the other
-// side, and from the joint threat state:
-//   value = tempo + sum over the cells (valueSelf[self] + valueOther[other]) + threat[mask]
+// side, through its four lines' pairs of shapes (the side to move's and the other side's
+// along one direction), and from the joint threat state:
+//   value = tempo + threat[mask]
+//         + sum over the cells (valueSelf[self] + valueOther[other] + sum of valueLine[pair])
 // in evaluation units, read as the win probability 1 / (1 + exp(-value / scale)) for the
-// side to move. A cell's move-order score is policySelf[self] + policyOther[other], in
-// 1/kPolicyUnit of a logit of the softmax over the cells.
+// side to move. The value tables hold 1/kValueFraction of a unit, so that the rounding of
+// many small entries does not add up. A cell's move-order score is policySelf[self] +
+// policyOther[other] + the sum of policyLine[pair] over its lines, in 1/kPolicyUnit of a logit of
+// the softmax over the cells. The line tables alone can express a weighted count of pattern codes
+// (the shapes refine the codes), so a fit may start from the hand-made weights.
 inline constexpr int kPolicyUnit = 256;
+inline constexpr int kValueFraction = 8;
+inline constexpr int kShapePairs = kLineShapes * kLineShapes;
+inline constexpr int shapePair(int self, int other) {
+    return self * kLineShapes + other;
+}
+// The move order also reads where a cell lies from the latest stone (the other side's)
+// and from the one before it (one's own), within this many steps on both axes.
+inline constexpr int kRecentReach = 4;
+inline constexpr int kRecentOffsets = (2 * kRecentReach + 1) * (2 * kRecentReach + 1);
+// The entry of the offset (dx, dy) in a recent-stone table, or -1 outside the reach.
+inline int recentOffset(int dx, int dy) {
+    if (dx < -kRecentReach || dx > kRecentReach || dy < -kRecentReach || dy > kRecentReach)
+        return -1;
+    return (dy + kRecentReach) * (2 * kRecentReach + 1) + dx + kRecentReach;
+}
 
 struct LearnedTables {
     int32_t scale = 0;
@@ -29,6 +49,10 @@ struct LearnedTables {
     int16_t threat[kThreatStates]{};
     int16_t policySelf[kCellClasses]{};
     int16_t policyOther[kCellClasses]{};
+    int16_t valueLine[kShapePairs]{};
+    int16_t policyLine[kShapePairs]{};
+    // [0] from the latest stone, [1] from the one before it.
+    int16_t policyRecent[2][kRecentOffsets]{};
 };
 
 // Index 0 free-style, 1 exact five.
@@ -36,12 +60,14 @@ struct LearnedModel {
     LearnedTables rules[2];
 };
 
-// One empty cell near the stones: where it is (board-internal) and its two classes.
+// One empty cell near the stones: where it is (board-internal), its two classes and its
+// four lines' shape pairs.
 struct CellFeature {
     uint8_t x;
     uint8_t y;
     uint16_t self;
     uint16_t other;
+    uint8_t pairs[kDirections];
 };
 
 struct PositionFeatures {
@@ -52,23 +78,46 @@ struct PositionFeatures {
     std::span<const CellFeature> cellSpan() const { return {cells, size_t(count)}; }
 };
 
+// The features of the empty cell (x, y) for side `self` to move, its line shapes read
+// from `shapes`.
+CellFeature cellFeature(const Board& board, const LineShapeTable& shapes, int self, int x, int y);
 // Reads the features of the position on `board` for side `self` to move under `rule`
 // (0 free-style, else exact five), the near cells in scan order (rows, then columns).
 void extractFeatures(const Board& board, int rule, int self, PositionFeatures& out);
 
-// The evaluation in the integer arithmetic the engine uses.
+// The evaluation in evaluation units, in the integer arithmetic the engine uses: the
+// tables' sum, divided by kValueFraction (rounding toward zero).
 int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells, int threatMask);
-inline int32_t policyScore(const LearnedTables& t, CellFeature c) {
-    return int32_t(t.policySelf[c.self]) + t.policyOther[c.other];
+inline int32_t cellValue(const LearnedTables& t, const CellFeature& c) {
+    return int32_t(t.valueSelf[c.self]) + t.valueOther[c.other] + t.valueLine[c.pairs[0]] +
+           t.valueLine[c.pairs[1]] + t.valueLine[c.pairs[2]] + t.valueLine[c.pairs[3]];
+}
+inline int32_t policyScore(const LearnedTables& t, const CellFeature& c) {
+    return int32_t(t.policySelf[c.self]) + t.policyOther[c.other] + t.policyLine[c.pairs[0]] +
+           t.policyLine[c.pairs[1]] + t.policyLine[c.pairs[2]] + t.policyLine[c.pairs[3]];
+}
+
+// The share of a cell's move-order score that comes from the latest stones: `recent`
+// holds their cells (board-internal), the latest first; a game's first moves have
+// fewer, marked by an x of 0.
+inline int32_t recentScore(const LearnedTables& t, int x, int y, const uint8_t (&recent)[2][2]) {
+    int32_t score = 0;
+    for (int k = 0; k < 2; ++k) {
+        const int at = recentOffset(x - recent[k][0], y - recent[k][1]);
+        if (recent[k][0] != 0 && at >= 0) score += t.policyRecent[k][at];
+    }
+    return score;
 }
 
 // The model's data file, text:
-//   korvane-model 1                      (the format's name and version, first)
+//   korvane-model 2                      (the format's name and version, first)
 //   rule R scale S tempo T               (R 0 free-style, 1 exact five; once per rule)
-//   table NAME COUNT                     (NAME: value-self, value-other, threat,
-//   V V V ...                             policy-self, policy-other; then COUNT int16
-//                                         values, any number per line)
-// Blank lines and lines from '#' are ignored. Each rule's five tables follow its rule
+//   table NAME COUNT                     (NAME: value-self, value-other, value-line,
+//   V V V ...                             threat, policy-self, policy-other,
+//                                         policy-line, policy-recent (the latest
+//                                         stone's offsets, then the one before);
+//                                         then COUNT int16 values, any number per line)
+// Blank lines and lines from '#' are ignored. Each rule's eight tables follow its rule
 // line, in any order, each exactly once.
 void writeModel(std::ostream& out, const LearnedModel& model);
 struct ModelFormatError : std::runtime_error {

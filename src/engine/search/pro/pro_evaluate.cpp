@@ -55,25 +55,30 @@ int64_t forbiddenShare(const Position& b, const int32_t* weights) {
 
 }  // namespace
 
-int ProSearch::evaluate() const {
+int handEvaluation(const Position& position) {
     const ProWeights& w = kProWeights;
-    const int32_t* me = pos->patternCount[pos->who];
-    const int32_t* you = pos->patternCount[pos->opp];
+    const int32_t* me = position.patternCount[position.who];
+    const int32_t* you = position.patternCount[position.opp];
     int64_t sum = w.tempo;
     for (int code = 1; code < kPatternCodes; ++code)
         sum += int64_t(me[code]) * w.mine[code] - int64_t(you[code]) * w.theirs[code];
-    if (pos->renju) {
-        sum -= pos->who == BLACK ? forbiddenShare(*pos, w.mine) : -forbiddenShare(*pos, w.theirs);
+    if (position.renju) {
+        sum -= position.who == BLACK ? forbiddenShare(position, w.mine)
+                                     : -forbiddenShare(position, w.theirs);
     }
     // The other side's four combinations are threats to answer at once; only a side with
     // a four to make has them.
     if (you[Sleep4] > 0) {
-        const FourCombos combos = countFourCombos(*pos, pos->opp);
+        const FourCombos combos = countFourCombos(position, position.opp);
         sum -= int64_t(combos.doubleFours) * w.theirDoubleFour +
                int64_t(combos.fourThrees) * w.theirFourThree;
     }
     // A weighted sum is never a proof.
     return int(std::clamp<int64_t>(sum, 1 - kDecided, kDecided - 1));
+}
+
+int ProSearch::evaluate() const {
+    return handEvaluation(*pos);
 }
 
 }  // namespace korvane

@@ -21,6 +21,9 @@ struct ProWeights {
 inline constexpr ProWeights kProWeights = {
     {0, 1, 3, 5, 3, 21, 15, 25, 34, 45}, {0, 0, 2, 4, 4, 20, 1, 29, 118, 40}, 45, 23, 108};
 
+// The hand-made evaluation of `position` for its side to move: never a proven value.
+int handEvaluation(const Position& position);
+
 struct FourCombos {
     int doubleFours = 0;
     int fourThrees = 0;
