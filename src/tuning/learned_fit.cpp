@@ -18,12 +18,12 @@ constexpr int kTempo = 0;
 constexpr int kValueSelf = 1;
 constexpr int kValueOther = kValueSelf + kCellClasses;
 constexpr int kThreat = kValueOther + kCellClasses;
-constexpr int kValueLine = kThreat + kThreatStates;
-constexpr int kValueWeights = kValueLine + kShapePairs;
+constexpr int kValueCodes = kThreat + kThreatStates;
+constexpr int kValueWeights = kValueCodes + 2 * kPatternCodes;
 constexpr int kPolicySelf = 0;
 constexpr int kPolicyOther = kCellClasses;
 constexpr int kPolicyLine = 2 * kCellClasses;
-constexpr int kPolicyRecent = kPolicyLine + kShapePairs;
+constexpr int kPolicyRecent = kPolicyLine + kCodePairs;
 constexpr int kPolicyWeights = kPolicyRecent + 2 * kRecentOffsets;
 
 uint64_t splitMix(uint64_t& state) {
@@ -136,14 +136,20 @@ void forRecent(const TrainingSample& s, const CellFeature& c, Use use) {
     }
 }
 
+template <typename Count>
+double valueLogit(std::span<const CellFeature> cells, int threatMask,
+                  const Count (&codeCounts)[2][kPatternCodes], const std::vector<double>& w) {
+    double a = w[kTempo] + w[size_t(kThreat + threatMask)];
+    for (int side = 0; side < 2; ++side)
+        for (int code = 1; code < kPatternCodes; ++code)
+            a += w[size_t(kValueCodes + side * kPatternCodes + code)] * codeCounts[side][code];
+    for (const CellFeature& c : cells) a += w[kValueSelf + c.self] + w[kValueOther + c.other];
+    return a;
+}
+
 double floatValueLogit(const TrainingSet& set, const TrainingSample& s,
                        const std::vector<double>& w) {
-    double a = w[kTempo] + w[kThreat + s.threatMask];
-    for (const CellFeature& c : set.cellsOf(s)) {
-        a += w[kValueSelf + c.self] + w[kValueOther + c.other];
-        for (const uint8_t pair : c.pairs) a += w[kValueLine + pair];
-    }
-    return a;
+    return valueLogit(set.cellsOf(s), s.threatMask, s.codeCounts, w);
 }
 
 void floatPolicyLogits(const TrainingSet& set, const TrainingSample& s,
@@ -196,8 +202,7 @@ int16_t toInt16(double x) {
 // Pro's hand-made cell order, per line: twice one's own share and the other side's, a
 // code's share twice its built-in weight.
 double handOrderShare(int pair) {
-    return 4.0 * defaultWeights[kShapeCode[pair / kLineShapes]] +
-           2.0 * defaultWeights[kShapeCode[pair % kLineShapes]];
+    return 4.0 * defaultWeights[pair / kPatternCodes] + 2.0 * defaultWeights[pair % kPatternCodes];
 }
 
 // The side to move's score of the game.
@@ -246,6 +251,9 @@ void SampleCollector::addSample(const RecordedGame& game, const RecordedMove& mo
     s.result = resultFor(game, ai->who);
     s.searchValue = float(move.value);
     s.handValue = float(handEvaluation(*ai));
+    for (int side = 0; side < 2; ++side)
+        for (int code = 0; code < kPatternCodes; ++code)
+            s.codeCounts[side][code] = int16_t(f.codeCounts[side][code]);
     for (int k = 0; k < 2 && k <= ai->history.last; ++k) {
         const ScoredMove stone = ai->history.moves[ai->history.last - k];
         s.recent[k][0] = uint8_t(stone.x), s.recent[k][1] = uint8_t(stone.y);
@@ -297,10 +305,13 @@ void fitValue(const TrainingSet& set, const FitOptions& options, FloatModel& mod
                                           valueTarget(s, scale, options.lambda));
             g[kTempo] += error;
             g[kThreat + s.threatMask] += error;
+            for (int side = 0; side < 2; ++side)
+                for (int code = 1; code < kPatternCodes; ++code)
+                    g[size_t(kValueCodes + side * kPatternCodes + code)] +=
+                        error * s.codeCounts[side][code];
             for (const CellFeature& c : set.cellsOf(s)) {
                 g[kValueSelf + c.self] += error;
                 g[kValueOther + c.other] += error;
-                for (const uint8_t pair : c.pairs) g[kValueLine + pair] += error;
             }
         });
 }
@@ -328,10 +339,10 @@ void fitPolicy(const TrainingSet& set, const FitOptions& options, FloatModel& mo
 void startFromHand(const TrainingSet& set, FloatModel& model) {
     const ProWeights& w = kProWeights;
     model.value[kTempo] = w.tempo / model.scale;
-    for (int pair = 0; pair < kShapePairs; ++pair)
-        model.value[size_t(kValueLine + pair)] =
-            (w.mine[kShapeCode[pair / kLineShapes]] - w.theirs[kShapeCode[pair % kLineShapes]]) /
-            model.scale;
+    for (int code = 1; code < kPatternCodes; ++code) {
+        model.value[size_t(kValueCodes + code)] = w.mine[code] / model.scale;
+        model.value[size_t(kValueCodes + kPatternCodes + code)] = -w.theirs[code] / model.scale;
+    }
     // The hand order's scores are ranks, not logits: the temperature that fits best.
     std::vector<double> logits;
     auto loss = [&](double temperature) {
@@ -350,8 +361,13 @@ void startFromHand(const TrainingSet& set, FloatModel& model) {
         return sum;
     };
     const double temperature = goldenSection(loss, 1e-4, 1.0);
-    for (int pair = 0; pair < kShapePairs; ++pair)
+    for (int pair = 0; pair < kCodePairs; ++pair)
         model.policy[size_t(kPolicyLine + pair)] = temperature * handOrderShare(pair);
+}
+
+double floatValue(const FloatModel& model, const PositionFeatures& features) {
+    return valueLogit(features.cellSpan(), features.threatMask, features.codeCounts, model.value) *
+           model.scale;
 }
 
 LearnedTables quantise(const FloatModel& model) {
@@ -368,10 +384,12 @@ LearnedTables quantise(const FloatModel& model) {
     }
     for (int i = 0; i < kThreatStates; ++i)
         t.threat[i] = toInt16(model.value[size_t(kThreat + i)] * s);
-    for (int i = 0; i < kShapePairs; ++i) {
-        t.valueLine[i] = toInt16(model.value[size_t(kValueLine + i)] * s);
+    for (int side = 0; side < 2; ++side)
+        for (int code = 0; code < kPatternCodes; ++code)
+            t.valueCodes[side][code] =
+                toInt16(model.value[size_t(kValueCodes + side * kPatternCodes + code)] * s);
+    for (int i = 0; i < kCodePairs; ++i)
         t.policyLine[i] = toInt16(model.policy[size_t(kPolicyLine + i)] * kPolicyUnit);
-    }
     for (int k = 0; k < 2; ++k)
         for (int i = 0; i < kRecentOffsets; ++i)
             t.policyRecent[k][i] =
@@ -388,13 +406,24 @@ Scores scoreFloat(const TrainingSet& set, const FloatModel& model, double lambda
         });
 }
 
+namespace {
+
+// The engine's integer value of a sample.
+int32_t tableValue(const LearnedTables& t, std::span<const CellFeature> cells,
+                   const TrainingSample& s) {
+    int32_t counts[2][kPatternCodes];
+    for (int side = 0; side < 2; ++side)
+        std::copy(s.codeCounts[side], s.codeCounts[side] + kPatternCodes, counts[side]);
+    return learnedValue(t, cells, s.threatMask, counts);
+}
+
+}  // namespace
+
 Scores scoreTables(const TrainingSet& set, const LearnedTables& t, double lambda) {
     const double scale = t.scale;
     return scoreWith(
         set, scale, lambda,
-        [&](const TrainingSample& s) {
-            return learnedValue(t, set.cellsOf(s), s.threatMask) / scale;
-        },
+        [&](const TrainingSample& s) { return tableValue(t, set.cellsOf(s), s) / scale; },
         [&](const TrainingSample& s, std::vector<double>& logits) {
             logits.clear();
             for (const CellFeature& c : set.cellsOf(s))

@@ -30,6 +30,8 @@ struct TrainingSample {
     float searchValue;     // from the side to move
     float handValue;       // Pro's hand-made evaluation, from the side to move
     uint8_t recent[2][2];  // the latest stone's cell and the one before (x 0: none)
+    // The board's pattern counts, the side to move's and the other side's.
+    int16_t codeCounts[2][kPatternCodes];
 };
 
 struct TrainingSet {
@@ -85,17 +87,19 @@ double fitSearchScale(const TrainingSet& set);
 // Weights in logits, before quantisation.
 struct FloatModel {
     double scale = 400;
-    std::vector<double> value;   // tempo, value-self, value-other, threat, value-line
+    std::vector<double> value;   // tempo, value-self, value-other, threat, value-codes
     std::vector<double> policy;  // policy-self, policy-other, policy-line
     FloatModel();
 };
 
-// Sets the line tables to Pro's hand-made evaluation and cell order (the order at the
-// temperature that fits `set` best), the other tables to zero: a fit then starts from
-// what the engine plays today. The model's scale must be set.
+// Sets the code weights to Pro's hand-made evaluation and the line table to its cell
+// order (at the temperature that fits `set` best), the other tables to zero: a fit then
+// starts from what the engine plays today. The model's scale must be set.
 void startFromHand(const TrainingSet& set, FloatModel& model);
 void fitValue(const TrainingSet& set, const FitOptions& options, FloatModel& model);
 void fitPolicy(const TrainingSet& set, const FitOptions& options, FloatModel& model);
+// The float model's value of a position in evaluation units, for the side to move.
+double floatValue(const FloatModel& model, const PositionFeatures& features);
 // Evaluation units are the search's: an entry is its weight times the scale, rounded.
 LearnedTables quantise(const FloatModel& model);
 

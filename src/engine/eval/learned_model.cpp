@@ -24,7 +24,9 @@ CellFeature cellFeature(const Board& board, const LineShapeTable& shapes, int se
                   classes.classOf[shapeTupleIndex(mine[0], mine[1], mine[2], mine[3])],
                   classes.classOf[shapeTupleIndex(theirs[0], theirs[1], theirs[2], theirs[3])],
                   {}};
-    for (int d = 0; d < kDirections; ++d) f.pairs[d] = uint8_t(shapePair(mine[d], theirs[d]));
+    const Cell& cell = board.cells[y][x];
+    for (int d = 0; d < kDirections; ++d)
+        f.pairs[d] = uint8_t(codePair(cell.pattern(self, d), cell.pattern(3 - self, d)));
     return f;
 }
 
@@ -42,11 +44,25 @@ void extractFeatures(const Board& board, int rule, int self, PositionFeatures& o
         }
     }
     out.threatMask = threatMask(selfThreats, otherThreats);
+    for (int code = 1; code < kPatternCodes; ++code) {
+        out.codeCounts[0][code] = board.patternCount[self][code];
+        out.codeCounts[1][code] = board.patternCount[3 - self][code];
+    }
 }
 
-int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells, int threatMask) {
-    int32_t value = t.tempo + t.threat[threatMask];
-    for (const CellFeature& c : cells) value += cellValue(t, c);
+int32_t codeValue(const LearnedTables& t, const int32_t (&counts)[2][kPatternCodes]) {
+    int32_t value = 0;
+    for (int side = 0; side < 2; ++side)
+        for (int code = 1; code < kPatternCodes; ++code)
+            value += t.valueCodes[side][code] * counts[side][code];
+    return value;
+}
+
+int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells, int threatMask,
+                     const int32_t (&codeCounts)[2][kPatternCodes]) {
+    int32_t value = t.tempo + t.threat[threatMask] + codeValue(t, codeCounts);
+    for (const CellFeature& c : cells)
+        value += int32_t(t.valueSelf[c.self]) + t.valueOther[c.other];
     return value / kValueFraction;
 }
 
@@ -62,11 +78,11 @@ struct NamedTable {
 const NamedTable kTables[] = {
     {"value-self", [](LearnedTables& t) { return t.valueSelf; }, kCellClasses},
     {"value-other", [](LearnedTables& t) { return t.valueOther; }, kCellClasses},
-    {"value-line", [](LearnedTables& t) { return t.valueLine; }, kShapePairs},
+    {"value-codes", [](LearnedTables& t) { return &t.valueCodes[0][0]; }, 2 * kPatternCodes},
     {"threat", [](LearnedTables& t) { return t.threat; }, kThreatStates},
     {"policy-self", [](LearnedTables& t) { return t.policySelf; }, kCellClasses},
     {"policy-other", [](LearnedTables& t) { return t.policyOther; }, kCellClasses},
-    {"policy-line", [](LearnedTables& t) { return t.policyLine; }, kShapePairs},
+    {"policy-line", [](LearnedTables& t) { return t.policyLine; }, kCodePairs},
     {"policy-recent", [](LearnedTables& t) { return &t.policyRecent[0][0]; }, 2 * kRecentOffsets},
 };
 constexpr int kTableCount = int(std::size(kTables));

@@ -14,21 +14,26 @@ namespace korvane {
 // The learned evaluation and move order of one rule. A position is judged for the side
 // to move from the empty cells near the stones (a stone within three steps along a
 // line), each seen through its class for the side to move ("self") and for the other
-// side, through its four lines' pairs of shapes (the side to move's and the other side's
-// along one direction), and from the joint threat state:
-//   value = tempo + threat[mask]
-//         + sum over the cells (valueSelf[self] + valueOther[other] + sum of valueLine[pair])
+// side; from the counts of the pattern codes over every (empty cell, direction), the
+// board's own counts; and from the joint threat state:
+//   value = tempo + threat[mask] + sum over the cells (valueSelf[self] + valueOther[other])
+//         + sum over the codes (valueCodes[0][code] * the side to move's count
+//                               + valueCodes[1][code] * the other side's)
 // in evaluation units, read as the win probability 1 / (1 + exp(-value / scale)) for the
-// side to move. The value tables hold 1/kValueFraction of a unit, so that the rounding of
-// many small entries does not add up. A cell's move-order score is policySelf[self] +
-// policyOther[other] + the sum of policyLine[pair] over its lines, in 1/kPolicyUnit of a logit of
-// the softmax over the cells. The line tables alone can express a weighted count of pattern codes
-// (the shapes refine the codes), so a fit may start from the hand-made weights.
+// side to move. The code counts alone express Pro's hand-made weighted sum, so a fit may
+// start from it. The value tables hold 1/kValueFraction of a unit, so that the rounding
+// of many small entries does not add up.
+//
+// A cell's move-order score is policySelf[self] + policyOther[other] + the sum over its
+// four lines of policyLine[pair of codes] + what the latest stones' offsets give, in
+// 1/kPolicyUnit of a logit of the softmax over the cells. The line table alone
+// expresses Pro's hand-made cell order.
 inline constexpr int kPolicyUnit = 256;
 inline constexpr int kValueFraction = 8;
-inline constexpr int kShapePairs = kLineShapes * kLineShapes;
-inline constexpr int shapePair(int self, int other) {
-    return self * kLineShapes + other;
+// A line's pair of pattern codes: the side to move's and the other side's.
+inline constexpr int kCodePairs = kPatternCodes * kPatternCodes;
+inline constexpr int codePair(int self, int other) {
+    return self * kPatternCodes + other;
 }
 // The move order also reads where a cell lies from the latest stone (the other side's)
 // and from the one before it (one's own), within this many steps on both axes.
@@ -49,8 +54,9 @@ struct LearnedTables {
     int16_t threat[kThreatStates]{};
     int16_t policySelf[kCellClasses]{};
     int16_t policyOther[kCellClasses]{};
-    int16_t valueLine[kShapePairs]{};
-    int16_t policyLine[kShapePairs]{};
+    // [0] the side to move's codes, [1] the other side's; code 0 is not counted.
+    int16_t valueCodes[2][kPatternCodes]{};
+    int16_t policyLine[kCodePairs]{};
     // [0] from the latest stone, [1] from the one before it.
     int16_t policyRecent[2][kRecentOffsets]{};
 };
@@ -61,7 +67,7 @@ struct LearnedModel {
 };
 
 // One empty cell near the stones: where it is (board-internal), its two classes and its
-// four lines' shape pairs.
+// four lines' code pairs.
 struct CellFeature {
     uint8_t x;
     uint8_t y;
@@ -74,12 +80,14 @@ struct PositionFeatures {
     CellFeature cells[kMaxCells];
     int32_t count = 0;
     int32_t threatMask = 0;
+    // The board's pattern counts: [0] the side to move's, [1] the other side's.
+    int32_t codeCounts[2][kPatternCodes]{};
 
     std::span<const CellFeature> cellSpan() const { return {cells, size_t(count)}; }
 };
 
 // The features of the empty cell (x, y) for side `self` to move, its line shapes read
-// from `shapes`.
+// from `shapes` and its codes from the board.
 CellFeature cellFeature(const Board& board, const LineShapeTable& shapes, int self, int x, int y);
 // Reads the features of the position on `board` for side `self` to move under `rule`
 // (0 free-style, else exact five), the near cells in scan order (rows, then columns).
@@ -87,11 +95,13 @@ void extractFeatures(const Board& board, int rule, int self, PositionFeatures& o
 
 // The evaluation in evaluation units, in the integer arithmetic the engine uses: the
 // tables' sum, divided by kValueFraction (rounding toward zero).
-int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells, int threatMask);
-inline int32_t cellValue(const LearnedTables& t, const CellFeature& c) {
-    return int32_t(t.valueSelf[c.self]) + t.valueOther[c.other] + t.valueLine[c.pairs[0]] +
-           t.valueLine[c.pairs[1]] + t.valueLine[c.pairs[2]] + t.valueLine[c.pairs[3]];
+int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells, int threatMask,
+                     const int32_t (&codeCounts)[2][kPatternCodes]);
+inline int32_t learnedValue(const LearnedTables& t, const PositionFeatures& features) {
+    return learnedValue(t, features.cellSpan(), features.threatMask, features.codeCounts);
 }
+// The pattern counts' share of the value, in the tables' fractions of a unit.
+int32_t codeValue(const LearnedTables& t, const int32_t (&counts)[2][kPatternCodes]);
 inline int32_t policyScore(const LearnedTables& t, const CellFeature& c) {
     return int32_t(t.policySelf[c.self]) + t.policyOther[c.other] + t.policyLine[c.pairs[0]] +
            t.policyLine[c.pairs[1]] + t.policyLine[c.pairs[2]] + t.policyLine[c.pairs[3]];
@@ -112,8 +122,9 @@ inline int32_t recentScore(const LearnedTables& t, int x, int y, const uint8_t (
 // The model's data file, text:
 //   korvane-model 2                      (the format's name and version, first)
 //   rule R scale S tempo T               (R 0 free-style, 1 exact five; once per rule)
-//   table NAME COUNT                     (NAME: value-self, value-other, value-line,
-//   V V V ...                             threat, policy-self, policy-other,
+//   table NAME COUNT                     (NAME: value-self, value-other, value-codes
+//   V V V ...                             (the side to move's, then the other's),
+//                                         threat, policy-self, policy-other,
 //                                         policy-line, policy-recent (the latest
 //                                         stone's offsets, then the one before);
 //                                         then COUNT int16 values, any number per line)

@@ -80,7 +80,9 @@ TEST(LearnedModel, TablesSurviveTheirTextAndEvaluateAlike) {
             t.policySelf[i] = next(), t.policyOther[i] = next();
         }
         for (int i = 0; i < kThreatStates; ++i) t.threat[i] = next();
-        for (int i = 0; i < kShapePairs; ++i) t.valueLine[i] = next(), t.policyLine[i] = next();
+        for (auto& side : t.valueCodes)
+            for (int16_t& entry : side) entry = next();
+        for (int16_t& entry : t.policyLine) entry = next();
         for (auto& offsets : t.policyRecent)
             for (int16_t& entry : offsets) entry = next();
     }
@@ -90,14 +92,16 @@ TEST(LearnedModel, TablesSurviveTheirTextAndEvaluateAlike) {
     const auto read = std::make_unique<LearnedModel>(parseModel(text.str()));
     EXPECT_EQ(std::memcmp(read.get(), model.get(), sizeof(LearnedModel)), 0);
 
-    const CellFeature cells[] = {{5, 5, 7, 0, {0, 0, 0, 0}}, {6, 5, 7, 1819, {168, 0, 0, 14}}};
+    const CellFeature cells[] = {{5, 5, 7, 0, {0, 0, 0, 0}}, {6, 5, 7, 1819, {99, 0, 0, 14}}};
     const LearnedTables& t = model->rules[1];
-    const int lines = 6 * t.valueLine[0] + t.valueLine[168] + t.valueLine[14];
-    EXPECT_EQ(learnedValue(t, cells, 4095), (t.tempo + t.threat[4095] + 2 * t.valueSelf[7] +
-                                             t.valueOther[0] + t.valueOther[1819] + lines) /
-                                                kValueFraction);
+    int32_t counts[2][kPatternCodes] = {};
+    counts[0][0] = 50, counts[0][Live3l] = 2, counts[1][Sleep4] = 1;
+    EXPECT_EQ(learnedValue(t, cells, 4095, counts),
+              (t.tempo + t.threat[4095] + 2 * t.valueSelf[7] + t.valueOther[0] +
+               t.valueOther[1819] + 2 * t.valueCodes[0][Live3l] + t.valueCodes[1][Sleep4]) /
+                  kValueFraction);
     EXPECT_EQ(policyScore(t, cells[1]), t.policySelf[7] + t.policyOther[1819] +
-                                            2 * t.policyLine[0] + t.policyLine[168] +
+                                            2 * t.policyLine[0] + t.policyLine[99] +
                                             t.policyLine[14]);
     // The latest stone two steps left of (6, 5), the one before out of reach.
     const uint8_t recent[2][2] = {{4, 5}, {6, 10}};
