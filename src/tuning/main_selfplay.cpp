@@ -17,12 +17,26 @@
 //                     in data/openings, read from the working folder)
 // Progress goes to the standard error every ten seconds. Ctrl-C (or SIGTERM) ends the
 // run after the moves under way; unfinished games are not written.
+//
+// korvane-selfplay --match A B [options]: instead, a match of two table sets of Pro at
+// the node budget (tuning/node_match.h): --games N pairs of games (default 100) from the
+// same kind of starts, each side black once. A and B are each `hand` (the hand-made move
+// order and evaluation), `builtin` (the tables built into the engine) or a model file
+// (korvane-train's), which `order:FILE` or `value:FILE` uses for that part alone. The
+// result and its Elo interval go to the standard output.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "engine/eval/built_in_model.h"
+#include "tuning/node_match.h"
 #include "tuning/self_play.h"
 
 namespace {
@@ -30,6 +44,7 @@ namespace {
 using namespace korvane;
 
 constexpr int64_t kDefaultNodes = 50000;
+constexpr int64_t kDefaultPairs = 100;
 
 std::atomic<bool> stopRequested{false};
 
@@ -41,7 +56,8 @@ extern "C" void requestStop(int) {
     std::fprintf(stderr,
                  "korvane-selfplay: %s\nusage: korvane-selfplay --out FILE [--size N] [--rule R] "
                  "[--threads N] [--nodes N] [--time-ms N] [--seed N] [--games N] "
-                 "[--max-opening-value V] [--openings FILE]...\n",
+                 "[--max-opening-value V] [--openings FILE]...\n"
+                 "       korvane-selfplay --match A B [the options above but --out]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -53,14 +69,23 @@ int64_t number(const std::string& text, int64_t low, int64_t high) {
     return v;
 }
 
-SelfPlayOptions parseArguments(int argc, char** argv) {
-    SelfPlayOptions o;
+struct Arguments {
+    SelfPlayOptions play;
+    std::vector<std::string> match;  // the two sides' tables, or empty for self-play
+};
+
+Arguments parseArguments(int argc, char** argv) {
+    Arguments a;
+    SelfPlayOptions& o = a.play;
     o.nodes = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) usage(arg + " lacks its value");
         const std::string v = argv[++i];
-        if (arg == "--out")
+        if (arg == "--match") {
+            if (i + 1 >= argc) usage("--match takes two table sets");
+            a.match = {v, argv[++i]};
+        } else if (arg == "--out")
             o.out = v;
         else if (arg == "--size")
             o.size = int(number(v, 9, 24));
@@ -83,22 +108,62 @@ SelfPlayOptions parseArguments(int argc, char** argv) {
         else
             usage("unknown option " + arg);
     }
-    if (o.out.empty()) usage("no --out file");
+    if (o.out.empty() && a.match.empty()) usage("no --out file");
+    if (!a.match.empty() && o.games == 0) o.games = kDefaultPairs;
     if (o.nodes < 0) o.nodes = o.timeMs > 0 ? 0 : kDefaultNodes;
     if (o.nodes == 0 && o.timeMs == 0) usage("neither a node budget nor a time per move");
     if (o.openingFiles.empty())
         o.openingFiles.push_back(o.size == 15 ? "data/openings/piskvork_openings_15.txt"
                                               : "data/openings/piskvork_openings.txt");
-    return o;
+    return a;
+}
+
+// A side's tables: `hand`, `builtin` or a model file, read into `models`.
+ProTables tablesOf(const std::string& spec, int rule,
+                   std::vector<std::unique_ptr<LearnedModel>>& models) {
+    if (spec == "hand") return {};
+    if (spec == "builtin") return {builtInTables(rule), builtInTables(rule)};
+    const size_t colon = spec.find(':');
+    const std::string part = colon == std::string::npos ? "" : spec.substr(0, colon);
+    if (part == "order" || part == "value") {
+        const ProTables t = tablesOf(spec.substr(colon + 1), rule, models);
+        return part == "order" ? ProTables{t.order, nullptr} : ProTables{nullptr, t.value};
+    }
+    std::ifstream in(spec, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) throw std::runtime_error("cannot read " + spec);
+    models.push_back(std::make_unique<LearnedModel>(parseModel(text.str())));
+    const LearnedTables& t = models.back()->rules[rule];
+    if (t.scale == 0)
+        throw std::runtime_error(spec + " has no tables for rule " + std::to_string(rule));
+    return {&t, &t};
+}
+
+int runMatch(const Arguments& a) {
+    std::vector<std::unique_ptr<LearnedModel>> models;
+    NodeMatchOptions options{a.play, tablesOf(a.match[0], a.play.rule, models),
+                             tablesOf(a.match[1], a.play.rule, models)};
+    const NodeMatchResult r = runNodeMatch(options, stopRequested, stderr);
+    const PairElo e = pairElo(r.pairScores);
+    std::printf(
+        "%s vs %s, %zu pairs at %lld nodes per move, %dx%d: +%d -%d =%d, %.1f%%, Elo %+.0f [%+.0f, "
+        "%+.0f]\n",
+        a.match[0].c_str(), a.match[1].c_str(), r.pairScores.size(),
+        static_cast<long long>(a.play.nodes), a.play.size, a.play.size, r.wins, r.losses, r.draws,
+        100 * e.score, e.elo, e.low, e.high);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const SelfPlayOptions options = parseArguments(argc, argv);
+    const Arguments arguments = parseArguments(argc, argv);
+    const SelfPlayOptions& options = arguments.play;
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     try {
+        if (!arguments.match.empty()) return runMatch(arguments);
         const int64_t games = runSelfPlay(options, stopRequested, stderr);
         std::fprintf(stderr, "korvane-selfplay: %s holds %lld games\n", options.out.c_str(),
                      static_cast<long long>(games));

@@ -105,8 +105,8 @@ void report(const char* what, const Scores& s) {
 // Fits one rule's tables; returns them.
 LearnedTables fitRule(int rule, const std::vector<RecordedGame>& games, const Arguments& a) {
     if (games.empty()) {
-        std::printf("rule %d: no games, the tables stay zero\n", rule);
-        return quantise(FloatModel());
+        std::printf("rule %d: no games, the tables stay untrained\n", rule);
+        return LearnedTables();
     }
     const std::vector<bool> held = heldOutGames(games.size(), a.holdout, a.fit.seed);
     TrainingSet train, validation;

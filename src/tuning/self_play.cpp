@@ -14,47 +14,16 @@
 #include "engine/eval/values.h"
 #include "engine/search/clock.h"
 #include "engine/search/pro/pro_search.h"
+#include "tuning/game_start.h"
 
 namespace korvane {
 
 namespace {
 
-// Moves played at random after the opening, so that games from one opening differ.
-constexpr int kMinRandomMoves = 1;
-constexpr int kMaxRandomMoves = 4;
-// How far from a stone a random move may land.
-constexpr int kRandomMoveReach = 2;
 // Starts tried for one game before the options are taken to allow none.
 constexpr int kMaxStarts = 1000;
 // Seconds between progress lines.
 constexpr int64_t kProgressPeriodMs = 10000;
-
-// SplitMix64: a small generator whose stream is the same on every platform (the standard
-// library's distributions are not).
-class Random {
-public:
-    explicit Random(uint64_t seed) : state(seed) {}
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    // Uniform enough in 0..n-1 for n far below 2^64.
-    size_t below(size_t n) { return size_t(next() % n); }
-
-private:
-    uint64_t state;
-};
-
-// The seed of one start of one game: from the run's seed and the game's number, never
-// from the thread that plays it.
-uint64_t startSeed(uint64_t runSeed, uint64_t number, int start) {
-    Random mix(runSeed);
-    Random byGame(mix.next() ^ number);
-    Random byStart(byGame.next() + uint64_t(start));
-    return byStart.next();
-}
 
 // One thread's engine: its own position and search (the pattern tables behind them are
 // process-wide and set once per run for its rule).
@@ -71,66 +40,6 @@ struct StopFlags {
         return outside.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed);
     }
 };
-
-ProLimits moveLimits(const SelfPlayOptions& options) {
-    const int64_t now = clockMs();
-    // No clock: a deadline no search reaches.
-    MoveTimer timer{now, now + (int64_t(1) << 50), now + (int64_t(1) << 50)};
-    if (options.timeMs > 0) timer = MoveTimer::plan(now, options.timeMs, INT32_MAX, 0);
-    return {timer, kMaxSearchDepth, nullptr, options.nodes};
-}
-
-bool madeFive(const Position& p, ScoredMove m, int colour) {
-    return p.cells[m.y][m.x].hasPattern(colour, Five);
-}
-
-// The empty cells within kRandomMoveReach of a stone where the side to move makes no
-// five, in scan order.
-std::vector<ScoredMove> nearCells(const Position& p) {
-    std::vector<ScoredMove> cells;
-    const auto stoneNear = [&p](int x, int y) {
-        for (int dy = -kRandomMoveReach; dy <= kRandomMoveReach; ++dy)
-            for (int dx = -kRandomMoveReach; dx <= kRandomMoveReach; ++dx)
-                if (p.inside(x + dx, y + dy) && p.cells[y + dy][x + dx].state != EMPTY) return true;
-        return false;
-    };
-    for (int y = kBorder; y < p.limit; ++y)
-        for (int x = kBorder; x < p.limit; ++x) {
-            const ScoredMove m{int16_t(x), int16_t(y), 0};
-            if (p.isFree(x, y) && stoneNear(x, y) && !p.cells[y][x].hasPattern(p.who, Five))
-                cells.push_back(m);
-        }
-    return cells;
-}
-
-// Sets up start `start` of game `number`: an opening of the lists and a few random
-// moves near the stones, recorded unsearched.
-RecordedGame setUpStart(uint64_t number, int start, const SelfPlayOptions& options,
-                        const std::vector<Opening>& openings, SelfPlayer& player) {
-    Random random(startSeed(options.seed, number, start));
-    Position& p = player.position;
-    p.limit = options.size + kBorder;
-    p.clearPosition();
-    player.search.newGame();
-    RecordedGame game;
-    game.size = options.size;
-    game.rule = options.rule;
-    game.opening = openings[random.below(openings.size())];
-    for (WirePoint stone : game.opening) {
-        const ScoredMove m = toInternal(stone);
-        p.makeMove(m.x, m.y);
-    }
-    const int randomMoves =
-        kMinRandomMoves + int(random.below(kMaxRandomMoves - kMinRandomMoves + 1));
-    for (int i = 0; i < randomMoves; ++i) {
-        const std::vector<ScoredMove> cells = nearCells(p);
-        if (cells.empty()) break;
-        const ScoredMove m = cells[random.below(cells.size())];
-        p.makeMove(m.x, m.y);
-        game.moves.push_back({toWire(m), false, 0, toWire(m)});
-    }
-    return game;
-}
 
 // Plays `game` from the player's position to its end, the first move `first` already
 // chosen; false when `stop` came first.
@@ -161,7 +70,8 @@ std::optional<RecordedGame> playGame(uint64_t number, const SelfPlayOptions& opt
                                      const StopFlags& stop) {
     for (int start = 0; start < kMaxStarts; ++start) {
         if (stop()) return std::nullopt;
-        RecordedGame game = setUpStart(number, start, options, openings, player);
+        player.search.newGame();
+        RecordedGame game = setUpStart(number, start, options, openings, player.position);
         const ScoredMove first = player.search.choose(player.position, moveLimits(options));
         if (std::abs(first.score) > options.maxOpeningValue) continue;
         if (!playOut(game, first, options, player, stop)) return std::nullopt;
@@ -223,18 +133,6 @@ private:
     int64_t startMs;
     int64_t lastReportMs;
 };
-
-// The openings of every list, in the order given.
-std::vector<Opening> loadOpenings(const SelfPlayOptions& options) {
-    std::vector<Opening> all;
-    for (const std::string& file : options.openingFiles) {
-        std::vector<Opening> list = readOpenings(file, options.size);
-        if (list.empty()) throw SelfPlayError("no openings for this board in " + file);
-        all.insert(all.end(), list.begin(), list.end());
-    }
-    if (all.empty()) throw SelfPlayError("no opening lists");
-    return all;
-}
 
 // Readies the game file: a new one gets the heading; an existing one must carry the same
 // heading, loses a line cut short at its end, and tells how many games it holds.

@@ -178,7 +178,7 @@ LearnedModel parseModel(std::string_view text) {
         seen[rule] = true;
         LearnedTables& t = model.rules[rule];
         in.expect("scale");
-        t.scale = int32_t(in.number(1, 1000000));
+        t.scale = int32_t(in.number(0, 1000000));
         in.expect("tempo");
         t.tempo = int16_t(in.number(INT16_MIN, INT16_MAX));
         readTables(in, t);

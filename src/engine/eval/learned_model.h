@@ -47,6 +47,7 @@ inline int recentOffset(int dx, int dy) {
 }
 
 struct LearnedTables {
+    // 0: the tables were never trained (a rule without games).
     int32_t scale = 0;
     int16_t tempo = 0;
     int16_t valueSelf[kCellClasses]{};
@@ -121,7 +122,8 @@ inline int32_t recentScore(const LearnedTables& t, int x, int y, const uint8_t (
 
 // The model's data file, text:
 //   korvane-model 2                      (the format's name and version, first)
-//   rule R scale S tempo T               (R 0 free-style, 1 exact five; once per rule)
+//   rule R scale S tempo T               (R 0 free-style, 1 exact five; once per rule;
+//                                         S 0 for tables never trained)
 //   table NAME COUNT                     (NAME: value-self, value-other, value-codes
 //   V V V ...                             (the side to move's, then the other's),
 //                                         threat, policy-self, policy-other,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/board/pattern_table.h"
 #include "engine/search/pro/four_cells.h"
 #include "engine/search/pro/pro_search.h"
 #include "engine/search/pro/pro_weights.h"
@@ -78,7 +79,9 @@ int handEvaluation(const Position& position) {
 }
 
 int ProSearch::evaluate() const {
-    return handEvaluation(*pos);
+    if (learnedValueTables == nullptr) return handEvaluation(*pos);
+    extractFeatures(*pos, ruleValue, pos->who, *features);
+    return std::clamp(learnedValue(*learnedValueTables, *features), 1 - kDecided, kDecided - 1);
 }
 
 }  // namespace korvane

@@ -13,6 +13,7 @@ constexpr int32_t kTableMoveKey = INT32_MAX;
 // history orders moves of equal promise; killers count as this much cell score more.
 constexpr int kHistoryBits = 10;
 constexpr int32_t kKillerBonus = 24;
+constexpr int32_t kLearnedKillerBonus = kPolicyUnit;
 constexpr int64_t kMaxOrderingScore = (int64_t(1) << (30 - kHistoryBits)) - 1;
 // Moves kept below the root, the best-ordered first: a wide choice near the root, a
 // narrow one deeper, where the ordering's first moves carry the line.
@@ -91,6 +92,22 @@ bool ProSearch::tableMoveFirst(ScoredMove move) const {
            !b.barred(b.who, move.x, move.y);
 }
 
+// The learned move-order score of the empty cell (x, y) for the side to move.
+int64_t ProSearch::learnedScore(int x, int y, const uint8_t (&recent)[2][2]) const {
+    const CellFeature f = cellFeature(*pos, *shapes, pos->who, x, y);
+    return policyScore(*learned, f) + recentScore(*learned, x, y, recent);
+}
+
+// The cells of the latest two stones, the latest first (x 0: none).
+void ProSearch::recentStones(uint8_t (&recent)[2][2]) const {
+    const HistoryList& h = pos->history;
+    for (int k = 0; k < 2; ++k) {
+        const bool played = h.last - k >= 0;
+        recent[k][0] = played ? uint8_t(h.moves[h.last - k].x) : 0;
+        recent[k][1] = played ? uint8_t(h.moves[h.last - k].y) : 0;
+    }
+}
+
 // Writes the candidates near the stones to `out` with their ordering keys; returns their
 // count. Against an open three (kDefence) only fours and their blocks are candidates.
 // Black's forbidden points are none, under renju.
@@ -101,6 +118,8 @@ int ProSearch::scoreCandidates(ScoredMove* out, ScoredMove tableMove) const {
     const int tableCell = cellNumber(tableMove);
     const int killer0 = cellNumber(killers[b.ply][0]);
     const int killer1 = cellNumber(killers[b.ply][1]);
+    uint8_t recent[2][2];
+    if (learned != nullptr) recentStones(recent);
     int count = 0;
     for (int y = b.yMin; y < b.yMax; ++y) {
         for (uint64_t near = b.nearStoneCells(y); near != 0; near &= near - 1) {
@@ -112,7 +131,9 @@ int ProSearch::scoreCandidates(ScoredMove* out, ScoredMove tableMove) const {
                 out[count++] = {int16_t(x), int16_t(y), kTableMoveKey};
                 continue;
             }
-            if (at == killer0 || at == killer1) score += kKillerBonus;
+            if (learned != nullptr) score = learnedScore(x, y, recent);
+            if (at == killer0 || at == killer1)
+                score += learned != nullptr ? kLearnedKillerBonus : kKillerBonus;
             const int32_t h = std::min(moverHistory[y][x], (1 << kHistoryBits) - 1);
             // Weights may be any integers: the score is kept where the key cannot overflow.
             const int64_t bounded =

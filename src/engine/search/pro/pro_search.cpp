@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "engine/board/pattern_table.h"
 #include "engine/board/sort_moves.h"
 #include "engine/search/clock.h"
 
@@ -33,6 +34,11 @@ constexpr int kNodeFours = 1;
 
 ProSearch::ProSearch() {
     table.resize(kDefaultHashEntries);
+    // The learned tables and what they are read through are built here, at start-up,
+    // never inside a move's time.
+    builtInModel();
+    lineShapes(0);
+    cellClasses();
 }
 
 void ProSearch::newGame() {
@@ -302,6 +308,9 @@ void ProSearch::startSearch(Position& position, const ProLimits& searchLimits) {
     searchClockCalls = threatClockCalls = 0;
     table.newSearch();
     for (auto& k : killers) k[0] = k[1] = {0, 0, 0};
+    learned = fixedTables ? fixedTables->order : builtInTables(ruleValue);
+    learnedValueTables = fixedTables ? fixedTables->value : builtInTables(ruleValue);
+    shapes = &lineShapes(ruleValue);
 }
 
 // Deepens from two plies until a result is proven, the depth is reached or the time plan

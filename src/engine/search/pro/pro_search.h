@@ -4,9 +4,11 @@
 // and evaluation.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/board/position.h"
+#include "engine/eval/built_in_model.h"
 #include "engine/search/move_search.h"
 #include "engine/search/pro/move_timer.h"
 #include "engine/search/pro/pro_table.h"
@@ -24,6 +26,12 @@ struct ProLimits {
     // passes the budget is abandoned and the last complete one stands, so that a fixed
     // budget gives the same move and value on any machine.
     int64_t maxNodes;
+};
+
+// The learned tables a search reads; nullptr: the hand-made move order or evaluation.
+struct ProTables {
+    const LearnedTables* order = nullptr;
+    const LearnedTables* value = nullptr;
 };
 
 // Korvane Pro's search: principal-variation search with fail-soft bounds and aspiration
@@ -49,6 +57,9 @@ public:
         return entries == table.entries() || table.resize(entries);
     }
     uint32_t tableEntries() const override { return table.entries(); }
+    // The tables every later search reads, set by the tools that compare tables; without
+    // it a search reads the built-in tables of the rule.
+    void setTables(const ProTables& tables) { fixedTables = tables; }
     // The root's moves of the latest search, the best first.
     const MoveList& rootCandidates() const { return rootMoves; }
 
@@ -99,6 +110,8 @@ private:
     int movesSearched(const MoveList& list) const;
     bool facingOpenThree() const;
     bool promising(const Cell& cell, bool defence, int64_t& score) const;
+    int64_t learnedScore(int x, int y, const uint8_t (&recent)[2][2]) const;
+    void recentStones(uint8_t (&recent)[2][2]) const;
     bool tableMoveFirst(ScoredMove move) const;
     static void selectNext(MoveList& list, int i);
     bool quiet(ScoredMove move) const;
@@ -137,6 +150,13 @@ private:
     PvList pv;
 
     ProTable table;
+    // The learned tables of the rule and its line shapes: the move order's cell scores.
+    // No tables (renju): the hand-made cell scores.
+    const LearnedTables* learned = nullptr;
+    const LearnedTables* learnedValueTables = nullptr;
+    std::unique_ptr<PositionFeatures> features = std::make_unique<PositionFeatures>();
+    const LineShapeTable* shapes = nullptr;
+    std::optional<ProTables> fixedTables;
 
     MoveList rootMoves;
     ScoredMove rootBest{};
