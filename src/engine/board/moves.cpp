@@ -29,6 +29,7 @@ void Position::clearPosition() {
     hashKey = 0;
     who = BLACK;
     opp = WHITE;
+    if (learned.tables) recomputeLearned();
 }
 
 void Position::replayStones() {
@@ -69,7 +70,13 @@ void Position::makeMove(int x, int y) {
     PatternDelta delta;
     for (int d = 0; d < kDirections; ++d) delta.remove(cell.patterns[d]);
     cell.state = uint8_t(who);
-    updateLines(x, y, delta);
+    if (learned.tables) {
+        LearnedDelta learnedDelta;
+        learnedDelta.leave(learned, learned.cells[y][x], cell.neighbours > 0);
+        updateLines<true>(x, y, 1, delta, learnedDelta);
+    } else {
+        updateLines<false>(x, y, 1, delta, {});
+    }
 
     history.push({int16_t(x), int16_t(y), 0});
     ++ply;
@@ -100,7 +107,13 @@ void Position::unmakeMove(int x, int y) {
     cell.state = EMPTY;
     PatternDelta delta;
     for (int d = 0; d < kDirections; ++d) delta.add(cell.patterns[d]);
-    updateLines(x, y, delta);
+    if (learned.tables) {
+        LearnedDelta learnedDelta;
+        learnedDelta.enter(learned, learned.cells[y][x], cell.neighbours > 0);
+        updateLines<true>(x, y, -1, delta, learnedDelta);
+    } else {
+        updateLines<false>(x, y, -1, delta, {});
+    }
 
     --history.last;
     --ply;
@@ -110,52 +123,88 @@ void Position::unmakeMove(int x, int y) {
 
 namespace {
 
+// The 16-bit line key of the cell K steps along the 17-cell segment centred on the
+// stone: cell K sits at bits 2 (8 + K).
+template <int K>
+inline uint32_t segmentKey(uint64_t segment) {
+    constexpr int at = 2 * (8 + K);
+    return uint32_t(((segment >> (at - 8)) & 0x00FF) | ((segment >> (at - 6)) & 0xFF00));
+}
+
+template <int D, int K>
+inline constexpr int kStride = K*(kDy[D] * kGrid + kDx[D]);
+
 // Refreshes cell (x, y) + K steps along direction D, given the 17-cell segment of the
-// line centred on (x, y): cell K sits at bits 2 (8 + K), so every shift is a constant.
-// Branch-free: the table is read for every cell and a select keeps the codes of
-// occupied and wall cells.
+// line centred on (x, y), so that every shift is a constant. Branch-free: the table is
+// read for every cell and a select keeps the codes of occupied and wall cells.
 template <int D, int K>
 inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta) {
-    constexpr int at = 2 * (8 + K);
-    constexpr int stride = kDy[D] * kGrid + kDx[D];
-    Cell& e = centre[K * stride];
-    const bool empty = ((segment >> at) & 3) == EMPTY;
-    const uint32_t key =
-        uint32_t(((segment >> (at - 8)) & 0x00FF) | ((segment >> (at - 6)) & 0xFF00));
-    const uint8_t fresh = patternPair[key];
+    Cell& e = centre[kStride<D, K>];
+    const bool empty = ((segment >> 2 * (8 + K)) & 3) == EMPTY;
+    const uint8_t fresh = patternPair[segmentKey<K>(segment)];
     const uint8_t old = e.patterns[D];
     const uint8_t now = empty ? fresh : old;
     e.patterns[D] = now;
     delta.replace(old, now);
 }
 
-template <int D>
-inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta& delta) {
+// What a pass over the lines of a stone needs for the learned sums.
+struct LearnedPass {
+    LearnedSums& sums;
+    LearnedCell* centre;
+    const Cell* cellCentre;
+    // +1 when the stone is placed, -1 when it is taken back.
+    int step;
+    LearnedDelta& delta;
+};
+
+// Refreshes the learned record of cell (x, y) + K steps along D, every cell alike; the
+// sums count it before and after while it is empty and near the stones (the cells up
+// to three steps away have just gained or lost the stone as a neighbour).
+template <int D, int K>
+inline void refreshLearned(const LearnedPass& pass, uint64_t segment) {
+    LearnedCell& l = pass.centre[kStride<D, K>];
+    const Cell& e = pass.cellCentre[kStride<D, K>];
+    const bool empty = ((segment >> 2 * (8 + K)) & 3) == EMPTY;
+    const int before = e.neighbours - (K >= -3 && K <= 3 ? pass.step : 0);
+    pass.delta.leave(pass.sums, l, empty && before > 0);
+    l.shapes[D] = pass.sums.shapes->pair[segmentKey<K>(segment)];
+    pass.sums.classify(l);
+    pass.delta.enter(pass.sums, l, empty && e.neighbours > 0);
+}
+
+template <int D, bool kLearned, int... Ks>
+inline void refreshCells(Cell* centre, uint64_t segment, PatternDelta& delta,
+                         const LearnedPass& pass) {
+    (refreshCell<D, Ks>(centre, segment, delta), ...);
+    if constexpr (kLearned) (refreshLearned<D, Ks>(pass, segment), ...);
+}
+
+template <int D, bool kLearned>
+inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta& delta,
+                        const LearnedPass& pass) {
     // Cells before the start of the line read as wall.
     const uint64_t segment =
         position >= 8 ? word >> (2 * position - 16)
                       : (word << (16 - 2 * position)) | ((uint64_t(1) << (16 - 2 * position)) - 1);
-    refreshCell<D, -4>(centre, segment, delta);
-    refreshCell<D, -3>(centre, segment, delta);
-    refreshCell<D, -2>(centre, segment, delta);
-    refreshCell<D, -1>(centre, segment, delta);
-    refreshCell<D, 1>(centre, segment, delta);
-    refreshCell<D, 2>(centre, segment, delta);
-    refreshCell<D, 3>(centre, segment, delta);
-    refreshCell<D, 4>(centre, segment, delta);
+    refreshCells<D, kLearned, -4, -3, -2, -1, 1, 2, 3, 4>(centre, segment, delta, pass);
 }
 
 }  // namespace
 
 // Refreshes, in each direction, the codes of the empty cells up to four steps away from
-// (x, y). Each line word is read once for all eight cells of its line.
-void Position::updateLines(int x, int y, PatternDelta delta) {
+// (x, y), and with kLearned the learned records of all those cells and the sums. Each
+// line word is read once for all eight cells of its line.
+template <bool kLearned>
+void Position::updateLines(int x, int y, int step, PatternDelta delta, LearnedDelta learnedDelta) {
     Cell* centre = &cells[y][x];
-    refreshLine<0>(centre, rowBits[y], x, delta);
-    refreshLine<1>(centre, colBits[x], y, delta);
-    refreshLine<2>(centre, diagBits[y - x + kGrid - 1], x, delta);
-    refreshLine<3>(centre, antiBits[x + y], x, delta);
+    const LearnedPass pass{learned, &learned.cells[y][x], centre, step, learnedDelta};
+    refreshLine<0, kLearned>(centre, rowBits[y], x, delta, pass);
+    refreshLine<1, kLearned>(centre, colBits[x], y, delta, pass);
+    refreshLine<2, kLearned>(centre, diagBits[y - x + kGrid - 1], x, delta, pass);
+    refreshLine<3, kLearned>(centre, antiBits[x + y], x, delta, pass);
     delta.applyTo(patternCount);
+    if (kLearned) learnedDelta.applyTo(learned);
 }
 
 }  // namespace korvane

@@ -8,8 +8,10 @@
 
 #include "engine/board/board.h"
 #include "engine/board/forbidden.h"
+#include "engine/board/learned_sums.h"
 #include "engine/board/pattern_delta.h"
 #include "engine/board/scored_move.h"
+#include "engine/eval/learned_model.h"
 
 namespace korvane {
 
@@ -61,6 +63,22 @@ public:
         return {c, c, 0};
     }
 
+    // The learned tables whose sums makeMove and unmakeMove keep (nullptr: none, the
+    // default) and the rule whose line shapes they read (0 free-style, any other value
+    // exact five). Recomputes the sums from the stones; attach again after a change of
+    // rule or of the tables' contents.
+    void attachLearned(const LearnedTables* tables, int rule);
+    const LearnedTables* learnedTables() const { return learned.tables; }
+    // With tables attached: the side to move's joint threat state and its full value,
+    // tempo + threat[mask] + the near cells' sum.
+    int learnedThreatMask() const { return threatMask(learned.threats[who], learned.threats[opp]); }
+    int32_t learnedValue() const {
+        const LearnedTables& t = *learned.tables;
+        return t.tempo + t.threat[learnedThreatMask()] + learned.value[who];
+    }
+    // The record of cell (x, y) the sums are kept from.
+    const LearnedCell& learnedCell(int x, int y) const { return learned.cells[y][x]; }
+
     // Board queries. The first empty cell near a stone where `player` has code `key` and
     // may play, in scan order of the box; `out` is left alone when there is none.
     void findPatternCell(int player, int key, ScoredMove& out) const;
@@ -88,7 +106,11 @@ public:
     bool renju = false;
 
 private:
-    void updateLines(int x, int y, PatternDelta delta);
+    template <bool kLearned>
+    void updateLines(int x, int y, int step, PatternDelta delta, LearnedDelta learnedDelta);
+    // Recomputes every cell's learned record and the sums from the lines.
+    void recomputeLearned();
+    bool learnedConsistent() const;
     void addNeighbours(int x, int y, int step);
     // In builds with assertions, every kConsistencyPeriod-th makeMove or unmakeMove
     // asserts isConsistent(): a fault in the incremental updates shows in the search
@@ -99,6 +121,7 @@ private:
     static constexpr int kConsistencyPeriod = 256;
     // Kept in every build, so that the layout does not depend on NDEBUG.
     int32_t movesSinceCheck = 0;
+    LearnedSums learned;
 };
 
 inline void Position::checkConsistency() {
