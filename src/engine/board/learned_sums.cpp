@@ -1,77 +1,77 @@
-#include <algorithm>
-
 #include "engine/board/position.h"
 
 namespace korvane {
 
 void Position::attachLearned(const LearnedTables* tables, int rule) {
+    using namespace learned_lanes;
     learned.tables = tables;
     if (!tables) return;
     learned.rule = rule;
     learned.shapes = &lineShapes(rule);
     const CellClassTable& classes = cellClasses();
     learned.classOf = classes.classOf;
-    learned.threatOf = classes.threat;
-    if (!learned.entries) learned.entries = std::make_unique<LearnedEntry[]>(kCellClasses);
-    for (int c = 0; c < kCellClasses; ++c)
-        learned.entries[c] = {tables->valueSelf[c], tables->valueOther[c]};
-    recomputeLearned();
+    if (!learned.entries) {
+        learned.entries = std::make_unique<LearnedLanes[]>(kCellClasses);
+        learned.undo = std::make_unique<LearnedUndo[]>(HistoryList::capacity);
+    }
+    for (int c = 0; c < kCellClasses; ++c) {
+        const int kind = classes.threat[c];
+        learned.entries[c] = LearnedLanes{
+            uint64_t(tables->valueSelf[c] + kBias) |
+                uint64_t(tables->valueOther[c] + kBias) << kValueBits | uint64_t(1) << kCountShift,
+            kind == ThreatNone ? 0 : uint64_t(1) << kKindBits * (kind - 1)};
+    }
+    replayStones();
 }
 
 void Position::recomputeLearned() {
-    LearnedSums& s = learned;
-    for (int c = BLACK; c <= WHITE; ++c) {
-        s.value[c] = 0;
-        s.threats[c] = {};
-    }
+    learned.sums[0] = learned.sums[1] = LearnedLanes{};
     for (int y = kBorder; y < limit; ++y) {
         for (int x = kBorder; x < limit; ++x) {
-            LearnedCell& l = s.cells[y][x];
-            for (int d = 0; d < kDirections; ++d) l.shapes[d] = s.shapes->pair[lineKey(x, y, d)];
-            s.classify(l);
+            LearnedCell& l = learned.cells[y][x];
+            l.shapes = 0;
+            for (int d = 0; d < kDirections; ++d)
+                l.shapes |= uint64_t(learned.shapes->pair[lineKey(x, y, d)]) << 16 * d;
+            classify(learned.classOf, l);
             if (cells[y][x].state != EMPTY || cells[y][x].neighbours == 0) continue;
-            for (int c = 0; c < 2; ++c) {
-                s.value[c + 1] += l.value[c];
-                ++s.threats[c + 1].count[s.threatOf[l.classes[c]]];
-            }
+            for (int c = 0; c < 2; ++c) learned.sums[c] += learned.entries[l.classes[c]];
         }
     }
-    // Kind 0 is not kept (makeMove does not count it).
-    s.threats[BLACK].count[ThreatNone] = s.threats[WHITE].count[ThreatNone] = 0;
 }
 
-// The records from the lines, and the sums against the features and the value of the
-// learned model read from the board.
+// The records of the empty cells from their lines, and the sums against the features and the value
+// of the learned model read from the board.
 bool Position::learnedConsistent() const {
     const LearnedSums& s = learned;
     if (!s.tables) return true;
     for (int y = kBorder; y < limit; ++y) {
         for (int x = kBorder; x < limit; ++x) {
-            LearnedCell expected;
+            if (cells[y][x].state != EMPTY) continue;
+            LearnedCell expected{};
             for (int d = 0; d < kDirections; ++d)
-                expected.shapes[d] = s.shapes->pair[lineKey(x, y, d)];
-            s.classify(expected);
+                expected.shapes |= uint64_t(s.shapes->pair[lineKey(x, y, d)]) << 16 * d;
+            classify(s.classOf, expected);
             const LearnedCell& l = s.cells[y][x];
-            if (!std::equal(l.shapes, l.shapes + kDirections, expected.shapes) ||
-                l.classes[0] != expected.classes[0] || l.classes[1] != expected.classes[1] ||
-                l.value[0] != expected.value[0] || l.value[1] != expected.value[1])
+            if (l.shapes != expected.shapes || l.classes[0] != expected.classes[0] ||
+                l.classes[1] != expected.classes[1])
                 return false;
         }
     }
+    const CellClassTable& classes = cellClasses();
     PositionFeatures features;
-    ThreatCounts counts[3];
     for (int self = BLACK; self <= WHITE; ++self) {
         extractFeatures(*this, s.rule, self, features);
-        const int mask = threatMask(s.threats[self], s.threats[3 - self]);
-        const int32_t value = s.tables->tempo + s.tables->threat[mask] + s.value[self];
-        if (mask != features.threatMask ||
-            value != korvane::learnedValue(*s.tables, features.cellSpan(), features.threatMask))
+        if (learnedThreatMask(self) != features.threatMask ||
+            learnedValue(self) !=
+                korvane::learnedValue(*s.tables, features.cellSpan(), features.threatMask))
             return false;
-        for (const CellFeature f : features.cellSpan()) ++counts[self].count[s.threatOf[f.self]];
-    }
-    for (int c = BLACK; c <= WHITE; ++c)
+        ThreatCounts counts;
+        for (const CellFeature f : features.cellSpan()) ++counts.count[classes.threat[f.self]];
+        const LearnedLanes sums = s.sums[self - 1];
+        if (learned_lanes::cellCount(sums) != features.count) return false;
         for (int k = ThreatThree; k < kThreatKinds; ++k)
-            if (counts[c].count[k] != s.threats[c].count[k]) return false;
+            if (learned_lanes::kindCount(sums, k) != counts.count[k]) return false;
+    }
     return true;
 }
 

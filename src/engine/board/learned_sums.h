@@ -14,24 +14,61 @@ namespace korvane {
 
 struct LearnedTables;
 
-// What the lines of one cell give the learned evaluation. Kept for every cell, occupied
-// ones too, from the cell's present lines: a stone taken back finds its cell's record
-// right without a look at its lines.
+// What the lines of one empty cell give the learned evaluation. An occupied cell keeps
+// the record it had when its stone was placed: the lines are those again when the stone
+// is taken back.
 struct LearnedCell {
-    // Both colours' line shapes per direction, as the line-shape table gives them.
-    uint8_t shapes[kDirections];
+    // Both colours' line shapes, direction d in bits 16 d, as the line-shape table gives
+    // them (colour 1 in the low nibble).
+    uint64_t shapes;
     // The cell's class for colour 1 and for colour 2.
     uint16_t classes[2];
-    // valueSelf[own class] + valueOther[the other colour's class], with colour 1 and with
-    // colour 2 to move: what the cell adds while it is empty and near the stones.
-    int32_t value[2];
+    uint32_t unused;
 };
 static_assert(sizeof(LearnedCell) == 16);
 
-// One class's entries of the attached tables, side by side so that one read serves.
-struct LearnedEntry {
-    int16_t self;
-    int16_t other;
+// Sums over a set of (cell, class) pairs packed in two words, so that a cell enters or
+// leaves with one vector addition: in the first word the class values valueSelf and
+// valueOther, each biased by 32768 (bits 0-25 and 26-51), and the number of cells (bits
+// 52-61); in the second the number of cells of each threat kind 1..6 (10 bits each).
+// A board has at most kMaxCells cells, so no field overflows into the next.
+using LearnedLanes = uint64_t __attribute__((vector_size(16)));
+namespace learned_lanes {
+inline constexpr int kValueBits = 26;
+inline constexpr int kCountShift = 2 * kValueBits;
+inline constexpr int kKindBits = 10;
+inline constexpr int32_t kBias = 32768;
+static_assert(int64_t(kMaxCells) * 65535 < int64_t(1) << kValueBits);
+static_assert(kMaxCells < 1 << kKindBits && kCountShift + kKindBits <= 64);
+static_assert((kThreatKinds - 1) * kKindBits <= 64);
+
+inline int32_t selfSum(LearnedLanes s) {
+    return int32_t(s[0] & ((uint64_t(1) << kValueBits) - 1));
+}
+inline int32_t otherSum(LearnedLanes s) {
+    return int32_t(s[0] >> kValueBits & ((uint64_t(1) << kValueBits) - 1));
+}
+inline int32_t cellCount(LearnedLanes s) {
+    return int32_t(s[0] >> kCountShift);
+}
+inline int32_t kindCount(LearnedLanes s, int kind) {
+    return int32_t(s[1] >> kKindBits * (kind - 1) & ((1 << kKindBits) - 1));
+}
+// Bit k - 1 for each kind k of which the sums hold a cell.
+inline int kindBits(LearnedLanes s) {
+    int bits = 0;
+    for (int k = ThreatThree; k < kThreatKinds; ++k) bits |= (kindCount(s, k) > 0) << (k - 1);
+    return bits;
+}
+}  // namespace learned_lanes
+
+// The most cells whose records one stone changes: eight per direction.
+inline constexpr int kLineCells = 8 * kDirections;
+
+// What makeMove changed, for unmakeMove to put back.
+struct LearnedUndo {
+    LearnedLanes sums[2];
+    LearnedCell cells[kLineCells];
 };
 
 // The attached tables, what is read from them on every move, and the sums.
@@ -41,74 +78,27 @@ struct LearnedSums {
     int rule = 0;
     const LineShapeTable* shapes = nullptr;
     const uint16_t* classOf = nullptr;
-    const uint8_t* threatOf = nullptr;
-    std::unique_ptr<LearnedEntry[]> entries;
-    // value[c]: the sum of the near empty cells' values with colour c to move.
-    int32_t value[3] = {};
-    // threats[c]: the near empty cells of each threat kind for colour c (kind 0 is not
-    // kept).
-    ThreatCounts threats[3];
+    // Per class, what a cell of the class adds to the sums.
+    std::unique_ptr<LearnedLanes[]> entries;
+    // One entry per stone on the board, in the order of the history.
+    std::unique_ptr<LearnedUndo[]> undo;
+    // sums[c - 1]: the near empty cells with their classes for colour c.
+    LearnedLanes sums[2] = {};
     LearnedCell cells[kGrid][kGrid];
-
-    // Sets the classes and values of `cell` from its shapes.
-    void classify(LearnedCell& cell) const {
-        static_assert(kLineShapes <= 16 &&
-                      kLineShapes * kLineShapes * kLineShapes * kLineShapes < 65536);
-        // The shape bytes spread to 16-bit lanes; one multiplication then forms
-        // shapeTupleIndex(s0, s1, s2, s3) in the top lane (no lower lane carries into it).
-        constexpr uint64_t kNibbles = 0x000F000F000F000Full;
-        constexpr uint64_t kWeights = 1 | uint64_t(kLineShapes) << 16 |
-                                      uint64_t(kLineShapes * kLineShapes) << 32 |
-                                      uint64_t(kLineShapes * kLineShapes * kLineShapes) << 48;
-        uint64_t lanes = uint64_t(cell.shapes[0]) | uint64_t(cell.shapes[1]) << 16 |
-                         uint64_t(cell.shapes[2]) << 32 | uint64_t(cell.shapes[3]) << 48;
-        const uint16_t first = classOf[((lanes & kNibbles) * kWeights) >> 48];
-        const uint16_t second = classOf[((lanes >> 4 & kNibbles) * kWeights) >> 48];
-        const LearnedEntry a = entries[first], b = entries[second];
-        cell.classes[0] = first;
-        cell.classes[1] = second;
-        cell.value[0] = int32_t(a.self) + b.other;
-        cell.value[1] = int32_t(b.self) + a.other;
-    }
 };
 
-// The changes one move makes to the learned sums, gathered in registers: the values,
-// and the threat kinds 1..6 as 8-bit lanes of cells gained and lost (one move changes
-// at most 33 cells).
-class LearnedDelta {
-public:
-    // The cell enters the sums when `counted` (it is empty and near the stones).
-    void enter(const LearnedSums& s, const LearnedCell& cell, bool counted) {
-        add(s, cell, counted, value, gained);
-    }
-    // The cell leaves the sums when `counted` (it was empty and near the stones).
-    void leave(const LearnedSums& s, const LearnedCell& cell, bool counted) {
-        add(s, cell, counted, lostValue, lost);
-    }
-    void applyTo(LearnedSums& s) const {
-        for (int c = 0; c < 2; ++c) {
-            s.value[c + 1] += value[c] - lostValue[c];
-            for (int k = 1; k < kThreatKinds; ++k)
-                s.threats[c + 1].count[k] +=
-                    int32_t(gained[c] >> 8 * (k - 1) & 255) - int32_t(lost[c] >> 8 * (k - 1) & 255);
-        }
-    }
-
-private:
-    static uint64_t lane(int kind) { return uint64_t(1) << 8 * kind >> 8; }
-    static void add(const LearnedSums& s, const LearnedCell& cell, bool counted,
-                    int32_t (&values)[2], uint64_t (&kinds)[2]) {
-        const int32_t mask = -int32_t(counted);
-        for (int c = 0; c < 2; ++c) {
-            values[c] += cell.value[c] & mask;
-            kinds[c] += lane(s.threatOf[cell.classes[c]]) & uint64_t(int64_t(mask));
-        }
-    }
-
-    int32_t value[2] = {};
-    int32_t lostValue[2] = {};
-    uint64_t gained[2] = {};
-    uint64_t lost[2] = {};
-};
+// Sets the classes of `cell` from its shapes.
+inline void classify(const uint16_t* classOf, LearnedCell& cell) {
+    static_assert(kLineShapes <= 16 &&
+                  kLineShapes * kLineShapes * kLineShapes * kLineShapes < 1 << 16);
+    // One multiplication forms shapeTupleIndex(s0, s1, s2, s3) in the top lane of the
+    // 16-bit lanes (no lower lane carries into it).
+    constexpr uint64_t kNibbles = 0x000F000F000F000Full;
+    constexpr uint64_t kWeights = 1 | uint64_t(kLineShapes) << 16 |
+                                  uint64_t(kLineShapes * kLineShapes) << 32 |
+                                  uint64_t(kLineShapes * kLineShapes * kLineShapes) << 48;
+    cell.classes[0] = classOf[((cell.shapes & kNibbles) * kWeights) >> 48];
+    cell.classes[1] = classOf[((cell.shapes >> 4 & kNibbles) * kWeights) >> 48];
+}
 
 }  // namespace korvane

@@ -65,16 +65,26 @@ public:
 
     // The learned tables whose sums makeMove and unmakeMove keep (nullptr: none, the
     // default) and the rule whose line shapes they read (0 free-style, any other value
-    // exact five). Recomputes the sums from the stones; attach again after a change of
-    // rule or of the tables' contents.
+    // exact five). Plays the stones again to set the sums up; attach again after a change
+    // of rule or of the tables' contents.
     void attachLearned(const LearnedTables* tables, int rule);
     const LearnedTables* learnedTables() const { return learned.tables; }
-    // With tables attached: the side to move's joint threat state and its full value,
-    // tempo + threat[mask] + the near cells' sum.
-    int learnedThreatMask() const { return threatMask(learned.threats[who], learned.threats[opp]); }
-    int32_t learnedValue() const {
+    // With tables attached: the side to move's joint threat state (bit k - 1 for its
+    // threat kind k, bit k + 5 for the other side's) and its full value,
+    // tempo + threat[mask] + the near empty cells' values.
+    int learnedThreatMask() const { return learnedThreatMask(who); }
+    int32_t learnedValue() const { return learnedValue(who); }
+    // The same with `colour` to move.
+    int learnedThreatMask(int colour) const {
+        using namespace learned_lanes;
+        return kindBits(learned.sums[colour - 1]) | kindBits(learned.sums[2 - colour]) << 6;
+    }
+    int32_t learnedValue(int colour) const {
+        using namespace learned_lanes;
+        const LearnedLanes mine = learned.sums[colour - 1], theirs = learned.sums[2 - colour];
         const LearnedTables& t = *learned.tables;
-        return t.tempo + t.threat[learnedThreatMask()] + learned.value[who];
+        return t.tempo + t.threat[learnedThreatMask(colour)] + selfSum(mine) + otherSum(theirs) -
+               2 * kBias * cellCount(mine);
     }
     // The record of cell (x, y) the sums are kept from.
     const LearnedCell& learnedCell(int x, int y) const { return learned.cells[y][x]; }
@@ -106,9 +116,12 @@ public:
     bool renju = false;
 
 private:
-    template <bool kLearned>
-    void updateLines(int x, int y, int step, PatternDelta delta, LearnedDelta learnedDelta);
-    // Recomputes every cell's learned record and the sums from the lines.
+    void updateLines(int x, int y, PatternDelta delta);
+    // After the stone on (x, y): saves, then refreshes the learned records and sums.
+    void refreshLearned(int x, int y);
+    // Puts back the learned records and sums as they were before the stone on (x, y).
+    void restoreLearned(int x, int y);
+    // Every cell's learned record from its lines, and the sums of the empty board.
     void recomputeLearned();
     bool learnedConsistent() const;
     void addNeighbours(int x, int y, int step);
