@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/board/position.h"
 
 namespace korvane {
@@ -26,10 +28,11 @@ void Position::attachLearned(const LearnedTables* tables, int rule) {
 
 void Position::recomputeLearned() {
     learned.sums[0] = learned.sums[1] = LearnedLanes{};
+    // The wall cells too: makeMove reads their records (and counts them nowhere).
+    std::fill(&learned.cells[0][0], &learned.cells[0][0] + kGrid * kGrid, LearnedCell{});
     for (int y = kBorder; y < limit; ++y) {
         for (int x = kBorder; x < limit; ++x) {
             LearnedCell& l = learned.cells[y][x];
-            l.shapes = 0;
             for (int d = 0; d < kDirections; ++d)
                 l.shapes |= uint64_t(learned.shapes->pair[lineKey(x, y, d)]) << 16 * d;
             classify(learned.classOf, l);
@@ -39,14 +42,13 @@ void Position::recomputeLearned() {
     }
 }
 
-// The records of the empty cells from their lines, and the sums against the features and the value
+// The records from the lines, and the sums against the features and the value
 // of the learned model read from the board.
 bool Position::learnedConsistent() const {
     const LearnedSums& s = learned;
     if (!s.tables) return true;
     for (int y = kBorder; y < limit; ++y) {
         for (int x = kBorder; x < limit; ++x) {
-            if (cells[y][x].state != EMPTY) continue;
             LearnedCell expected{};
             for (int d = 0; d < kDirections; ++d)
                 expected.shapes |= uint64_t(s.shapes->pair[lineKey(x, y, d)]) << 16 * d;

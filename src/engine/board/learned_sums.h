@@ -14,15 +14,16 @@ namespace korvane {
 
 struct LearnedTables;
 
-// What the lines of one empty cell give the learned evaluation. An occupied cell keeps
-// the record it had when its stone was placed: the lines are those again when the stone
-// is taken back.
+// What the lines of one cell give the learned evaluation. Kept for every cell, occupied
+// ones too, from the cell's present lines: a stone taken back finds its cell's record
+// right.
 struct LearnedCell {
     // Both colours' line shapes, direction d in bits 16 d, as the line-shape table gives
     // them (colour 1 in the low nibble).
     uint64_t shapes;
     // The cell's class for colour 1 and for colour 2.
     uint16_t classes[2];
+    // Fills the record to 16 bytes, one vector move; always 0.
     uint32_t unused;
 };
 static_assert(sizeof(LearnedCell) == 16);
@@ -62,7 +63,7 @@ inline int kindBits(LearnedLanes s) {
 }
 }  // namespace learned_lanes
 
-// The most cells whose records one stone changes: eight per direction.
+// The cells whose records one stone changes: eight per direction.
 inline constexpr int kLineCells = 8 * kDirections;
 
 // What makeMove changed, for unmakeMove to put back.

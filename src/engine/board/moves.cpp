@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <bit>
 #include <cassert>
 
 #include "engine/board/pattern_table.h"
@@ -114,19 +113,33 @@ void Position::unmakeMove(int x, int y) {
 
 namespace {
 
+// The line key of the cell K steps along a 17-cell segment centred on a stone: cell K
+// sits at bits 2 (8 + K), so every shift is a constant.
+template <int K>
+inline uint32_t segmentKey(uint64_t segment) {
+    constexpr int at = 2 * (8 + K);
+    return uint32_t(((segment >> (at - 8)) & 0x00FF) | ((segment >> (at - 6)) & 0xFF00));
+}
+template <int K>
+inline bool segmentEmpty(uint64_t segment) {
+    return ((segment >> 2 * (8 + K)) & 3) == EMPTY;
+}
+// The cell K steps along D: its offset in a grid-shaped array and its slot in the saved
+// learned records.
+template <int D, int K>
+inline constexpr int kStep = K*(kDy[D] * kGrid + kDx[D]);
+template <int D, int K>
+inline constexpr int kSlot = 8 * D + (K < 0 ? K + 4 : K + 3);
+
 // Refreshes cell (x, y) + K steps along direction D, given the 17-cell segment of the
 // line centred on (x, y): cell K sits at bits 2 (8 + K), so every shift is a constant.
 // Branch-free: the table is read for every cell and a select keeps the codes of
 // occupied and wall cells.
 template <int D, int K>
 inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta) {
-    constexpr int at = 2 * (8 + K);
-    constexpr int stride = kDy[D] * kGrid + kDx[D];
-    Cell& e = centre[K * stride];
-    const bool empty = ((segment >> at) & 3) == EMPTY;
-    const uint32_t key =
-        uint32_t(((segment >> (at - 8)) & 0x00FF) | ((segment >> (at - 6)) & 0xFF00));
-    const uint8_t fresh = patternPair[key];
+    Cell& e = centre[kStep<D, K>];
+    const bool empty = segmentEmpty<K>(segment);
+    const uint8_t fresh = patternPair[segmentKey<K>(segment)];
     const uint8_t old = e.patterns[D];
     const uint8_t now = empty ? fresh : old;
     e.patterns[D] = now;
@@ -169,18 +182,12 @@ void Position::updateLines(int x, int y, PatternDelta delta) {
 
 namespace {
 
-// Calls visit(k, key) for each empty cell k = -4..-1, 1..4 steps along the 17-cell
-// segment of a line centred on a stone, in order, with its line key. Only the empty cells:
-// an occupied cell keeps the record it had when its stone was placed.
-template <typename Visit>
-inline void forEachEmptyLineCell(uint64_t segment, Visit visit) {
-    // Bit 2 i for each empty cell i of the segment, cells 4..7 and 9..12 (k = i - 8).
-    constexpr uint64_t kAround = 0x55ull << 8 | 0x55ull << 18;
-    for (uint64_t empty = ~(segment | segment >> 1) & kAround; empty != 0; empty &= empty - 1) {
-        const int at = std::countr_zero(empty);
-        visit(at / 2 - 8,
-              uint32_t(((segment >> (at - 8)) & 0x00FF) | ((segment >> (at - 6)) & 0xFF00)));
-    }
+// All ones when a cell is counted in the learned sums (empty and near the stones), else
+// zero: a mask, not a branch, as whether a cell is counted follows no pattern the
+// processor could predict.
+inline LearnedLanes countedMask(bool counted) {
+    const uint64_t mask = -uint64_t(counted);
+    return LearnedLanes{mask, mask};
 }
 
 // What a pass over the lines of a new stone reads and writes for the learned sums, kept
@@ -194,36 +201,36 @@ struct LearnedPass {
     LearnedCell* saved;
     LearnedLanes sums[2];
 
-    // Refreshes the records of the empty cells of line D after saving them. A cell
-    // leaves the sums with its old classes if it was near the stones (the cells up to
-    // three steps away have just gained the stone as a neighbour) and enters them with
-    // its new ones if it is.
-    template <int D>
+    // Refreshes the record of the cell K steps along D after saving it, every cell
+    // alike. The sums count the cell before and after while it is empty and near the
+    // stones (the cells up to three steps away have just gained the stone as a
+    // neighbour).
+    template <int D, int K>
+    void refresh(uint64_t segment) {
+        LearnedCell& record = centre[kStep<D, K>];
+        const LearnedCell old = record;
+        saved[kSlot<D, K>] = old;
+        const int neighbours = cellCentre[kStep<D, K>].neighbours;
+        const bool empty = segmentEmpty<K>(segment);
+        LearnedCell now{};
+        now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) |
+                     uint64_t(shapes->pair[segmentKey<K>(segment)]) << 16 * D;
+        classify(classOf, now);
+        record = now;
+        const LearnedLanes was = countedMask(empty && neighbours > (K >= -3 && K <= 3));
+        const LearnedLanes is = countedMask(empty && neighbours > 0);
+        for (int c = 0; c < 2; ++c)
+            sums[c] += (entries[now.classes[c]] & is) - (entries[old.classes[c]] & was);
+    }
+    template <int D, int... Ks>
     void refreshLine(uint64_t segment) {
-        constexpr int stride = kDy[D] * kGrid + kDx[D];
-        forEachEmptyLineCell(segment, [&](int k, uint32_t key) {
-            LearnedCell& record = centre[k * stride];
-            const LearnedCell old = record;
-            *saved++ = old;
-            const int neighbours = cellCentre[k * stride].neighbours;
-            const uint64_t wasCounted = -uint64_t(neighbours > (k >= -3 && k <= 3));
-            const uint64_t counted = -uint64_t(neighbours > 0);
-            LearnedCell now;
-            now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) | uint64_t(shapes->pair[key])
-                                                                          << 16 * D;
-            classify(classOf, now);
-            record = now;
-            for (int c = 0; c < 2; ++c)
-                sums[c] +=
-                    (entries[now.classes[c]] & counted) - (entries[old.classes[c]] & wasCounted);
-        });
+        (refresh<D, Ks>(segment), ...);
     }
 };
 
-template <int D>
-inline void restoreLine(LearnedCell* centre, uint64_t segment, const LearnedCell*& saved) {
-    constexpr int stride = kDy[D] * kGrid + kDx[D];
-    forEachEmptyLineCell(segment, [&](int k, uint32_t) { centre[k * stride] = *saved++; });
+template <int D, int... Ks>
+inline void restoreLine(LearnedCell* centre, const LearnedCell* saved) {
+    ((centre[kStep<D, Ks>] = saved[kSlot<D, Ks>]), ...);
 }
 
 }  // namespace
@@ -240,12 +247,12 @@ void Position::refreshLearned(int x, int y) {
                      undo.cells,
                      {learned.sums[0], learned.sums[1]}};
     // The stone's own cell leaves the sums.
-    const uint64_t counted = -uint64_t(cells[y][x].neighbours > 0);
+    const LearnedLanes counted = countedMask(cells[y][x].neighbours > 0);
     for (int c = 0; c < 2; ++c) pass.sums[c] -= pass.entries[pass.centre->classes[c]] & counted;
-    pass.refreshLine<0>(lineSegment(rowBits[y], x));
-    pass.refreshLine<1>(lineSegment(colBits[x], y));
-    pass.refreshLine<2>(lineSegment(diagBits[y - x + kGrid - 1], x));
-    pass.refreshLine<3>(lineSegment(antiBits[x + y], x));
+    pass.refreshLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(rowBits[y], x));
+    pass.refreshLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(colBits[x], y));
+    pass.refreshLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(diagBits[y - x + kGrid - 1], x));
+    pass.refreshLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(antiBits[x + y], x));
     learned.sums[0] = pass.sums[0];
     learned.sums[1] = pass.sums[1];
 }
@@ -253,11 +260,10 @@ void Position::refreshLearned(int x, int y) {
 void Position::restoreLearned(int x, int y) {
     const LearnedUndo& undo = learned.undo[history.last];
     LearnedCell* centre = &learned.cells[y][x];
-    const LearnedCell* saved = undo.cells;
-    restoreLine<0>(centre, lineSegment(rowBits[y], x), saved);
-    restoreLine<1>(centre, lineSegment(colBits[x], y), saved);
-    restoreLine<2>(centre, lineSegment(diagBits[y - x + kGrid - 1], x), saved);
-    restoreLine<3>(centre, lineSegment(antiBits[x + y], x), saved);
+    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
     learned.sums[0] = undo.sums[0];
     learned.sums[1] = undo.sums[1];
 }

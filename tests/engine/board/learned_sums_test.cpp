@@ -23,13 +23,18 @@ std::unique_ptr<LearnedTables> randomTables(unsigned seed) {
     return t;
 }
 
-// The kept value and threat state of the side to move against the model's reading of
-// the board; isConsistent checks the other side's sums and every cell's record.
+// The kept value and threat state with either side to move against the model's reading
+// of the board; isConsistent checks every cell's record.
 void expectKeptSums(const AI& ai, int rule, const LearnedTables& t) {
     auto features = std::make_unique<PositionFeatures>();
-    extractFeatures(ai, rule, ai.who, *features);
-    ASSERT_EQ(ai.learnedThreatMask(), features->threatMask);
-    ASSERT_EQ(ai.learnedValue(), learnedValue(t, features->cellSpan(), features->threatMask));
+    for (const int self : {BLACK, WHITE}) {
+        extractFeatures(ai, rule, self, *features);
+        ASSERT_EQ(ai.learnedThreatMask(self), features->threatMask) << "colour " << self;
+        ASSERT_EQ(ai.learnedValue(self),
+                  learnedValue(t, features->cellSpan(), features->threatMask))
+            << "colour " << self;
+    }
+    ASSERT_EQ(ai.learnedValue(), ai.learnedValue(ai.who));
     ASSERT_TRUE(ai.isConsistent());
 }
 
