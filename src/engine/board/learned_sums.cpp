@@ -26,16 +26,21 @@ void Position::attachLearned(const LearnedTables* tables, int rule) {
     replayStones();
 }
 
+LearnedCell Position::learnedRecord(int x, int y) const {
+    LearnedCell record{};
+    for (int d = 0; d < kDirections; ++d)
+        record.shapes |= uint64_t(learned.shapes->pair[lineKey(x, y, d)]) << 16 * d;
+    classify(learned.classOf, record);
+    return record;
+}
+
 void Position::recomputeLearned() {
     learned.sums[0] = learned.sums[1] = LearnedLanes{};
     // The wall cells too: makeMove reads their records (and counts them nowhere).
     std::fill(&learned.cells[0][0], &learned.cells[0][0] + kGrid * kGrid, LearnedCell{});
     for (int y = kBorder; y < limit; ++y) {
         for (int x = kBorder; x < limit; ++x) {
-            LearnedCell& l = learned.cells[y][x];
-            for (int d = 0; d < kDirections; ++d)
-                l.shapes |= uint64_t(learned.shapes->pair[lineKey(x, y, d)]) << 16 * d;
-            classify(learned.classOf, l);
+            const LearnedCell& l = learned.cells[y][x] = learnedRecord(x, y);
             if (cells[y][x].state != EMPTY || cells[y][x].neighbours == 0) continue;
             for (int c = 0; c < 2; ++c) learned.sums[c] += learned.entries[l.classes[c]];
         }
@@ -49,10 +54,7 @@ bool Position::learnedConsistent() const {
     if (!s.tables) return true;
     for (int y = kBorder; y < limit; ++y) {
         for (int x = kBorder; x < limit; ++x) {
-            LearnedCell expected{};
-            for (int d = 0; d < kDirections; ++d)
-                expected.shapes |= uint64_t(s.shapes->pair[lineKey(x, y, d)]) << 16 * d;
-            classify(s.classOf, expected);
+            const LearnedCell expected = learnedRecord(x, y);
             const LearnedCell& l = s.cells[y][x];
             if (l.shapes != expected.shapes || l.classes[0] != expected.classes[0] ||
                 l.classes[1] != expected.classes[1])

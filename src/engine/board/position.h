@@ -86,8 +86,6 @@ public:
         return t.tempo + t.threat[learnedThreatMask(colour)] + selfSum(mine) + otherSum(theirs) -
                2 * kBias * cellCount(mine);
     }
-    // The record of cell (x, y) the sums are kept from.
-    const LearnedCell& learnedCell(int x, int y) const { return learned.cells[y][x]; }
 
     // Board queries. The first empty cell near a stone where `player` has code `key` and
     // may play, in scan order of the box; `out` is left alone when there is none.
@@ -121,8 +119,10 @@ private:
     void refreshLearned(int x, int y);
     // Puts back the learned records and sums as they were before the stone on (x, y).
     void restoreLearned(int x, int y);
-    // Every cell's learned record from its lines, and the sums of the empty board.
+    // Every cell's learned record from its lines, and the sums from the records.
     void recomputeLearned();
+    // The learned record of the playable cell (x, y) as its lines give it.
+    LearnedCell learnedRecord(int x, int y) const;
     bool learnedConsistent() const;
     void addNeighbours(int x, int y, int step);
     // In builds with assertions, every kConsistencyPeriod-th makeMove or unmakeMove
