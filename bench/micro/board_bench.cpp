@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/board/forbidden.h"
 #include "engine/board/pattern_table.h"
+#include "engine/eval/learned_model.h"
 #include "engine/search/reference/ai.h"
 
 namespace korvane {
@@ -32,15 +34,31 @@ const std::vector<Point> kPositions[] = {
 };
 constexpr int kPositionCount = int(std::size(kPositions));
 
-// One engine per position, set up once (an engine is large and its first construction
-// builds the process-wide tables). ply is zeroed as at the root of a search.
-AI& engineAt(int index) {
-    static std::unique_ptr<AI> engines[kPositionCount];
-    std::unique_ptr<AI>& engine = engines[index];
+// Learned tables of seeded random values: the sums cost the same whatever the values.
+const LearnedTables& randomTables() {
+    static const std::unique_ptr<LearnedTables> tables = [] {
+        auto t = std::make_unique<LearnedTables>();
+        std::mt19937 random(35);
+        std::uniform_int_distribution<int> value(-3000, 3000);
+        for (int c = 0; c < kCellClasses; ++c)
+            t->valueSelf[c] = int16_t(value(random)), t->valueOther[c] = int16_t(value(random));
+        for (int16_t& v : t->threat) v = int16_t(value(random));
+        return t;
+    }();
+    return *tables;
+}
+
+// One engine per position, and one more with learned tables attached, set up once (an
+// engine is large and its first construction builds the process-wide tables). ply is
+// zeroed as at the root of a search.
+AI& engineAt(int index, bool learned = false) {
+    static std::unique_ptr<AI> engines[2][kPositionCount];
+    std::unique_ptr<AI>& engine = engines[learned][index];
     if (!engine) {
         engine = std::make_unique<AI>();
         for (Point p : kPositions[index]) engine->makeMove(p.x, p.y);
         engine->ply = 0;
+        if (learned) engine->attachLearned(&randomTables(), 0);
     }
     return *engine;
 }
@@ -53,9 +71,10 @@ std::vector<Point> emptyCells(const AI& ai) {
     return cells;
 }
 
-// One iteration is one makeMove + unmakeMove pair; the cells of the board are taken in turn.
+// One iteration is one makeMove + unmakeMove pair; the cells of the board are taken in
+// turn. The second argument 1: with the learned sums kept.
 void BM_MakeUnmakePair(benchmark::State& state) {
-    AI& ai = engineAt(int(state.range(0)));
+    AI& ai = engineAt(int(state.range(0)), state.range(1) != 0);
     const std::vector<Point> cells = emptyCells(ai);
     size_t next = 0;
     for (auto _ : state) {
@@ -66,7 +85,8 @@ void BM_MakeUnmakePair(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(ai.patternCount);
 }
-BENCHMARK(BM_MakeUnmakePair)->DenseRange(0, kPositionCount - 1);
+BENCHMARK(BM_MakeUnmakePair)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kPositionCount - 1, 1), {0, 1}});
 
 void BM_BuildPatternTables(benchmark::State& state) {
     engineAt(0);  // the free-style tables as an engine leaves them

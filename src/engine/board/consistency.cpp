@@ -103,7 +103,7 @@ bool Position::isConsistent() const {
     for (int c = BLACK; c <= WHITE; ++c)
         for (int p = 1; p < kPatternCodes; ++p)
             if (counts[c][p] != patternCount[c][p]) return false;
-    return true;
+    return learnedConsistent();
 }
 
 }  // namespace korvane

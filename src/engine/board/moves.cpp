@@ -29,6 +29,7 @@ void Position::clearPosition() {
     hashKey = 0;
     who = BLACK;
     opp = WHITE;
+    if (learned.tables) recomputeLearned();
 }
 
 void Position::replayStones() {
@@ -70,6 +71,7 @@ void Position::makeMove(int x, int y) {
     for (int d = 0; d < kDirections; ++d) delta.remove(cell.patterns[d]);
     cell.state = uint8_t(who);
     updateLines(x, y, delta);
+    if (learned.tables) refreshLearned(x, y);
 
     history.push({int16_t(x), int16_t(y), 0});
     ++ply;
@@ -101,6 +103,7 @@ void Position::unmakeMove(int x, int y) {
     PatternDelta delta;
     for (int d = 0; d < kDirections; ++d) delta.add(cell.patterns[d]);
     updateLines(x, y, delta);
+    if (learned.tables) restoreLearned(x, y);
 
     --history.last;
     --ply;
@@ -110,31 +113,50 @@ void Position::unmakeMove(int x, int y) {
 
 namespace {
 
+// The line key of the cell K steps along a 17-cell segment centred on a stone: cell K
+// sits at bits 2 (8 + K), so every shift is a constant.
+template <int K>
+inline uint32_t segmentKey(uint64_t segment) {
+    constexpr int at = 2 * (8 + K);
+    return uint32_t(((segment >> (at - 8)) & 0x00FF) | ((segment >> (at - 6)) & 0xFF00));
+}
+template <int K>
+inline bool segmentEmpty(uint64_t segment) {
+    return ((segment >> 2 * (8 + K)) & 3) == EMPTY;
+}
+// The cell K steps along D: its offset in a grid-shaped array and its slot in the saved
+// learned records.
+template <int D, int K>
+inline constexpr int kStep = K*(kDy[D] * kGrid + kDx[D]);
+template <int D, int K>
+inline constexpr int kSlot = 8 * D + (K < 0 ? K + 4 : K + 3);
+
 // Refreshes cell (x, y) + K steps along direction D, given the 17-cell segment of the
 // line centred on (x, y): cell K sits at bits 2 (8 + K), so every shift is a constant.
 // Branch-free: the table is read for every cell and a select keeps the codes of
 // occupied and wall cells.
 template <int D, int K>
 inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta) {
-    constexpr int at = 2 * (8 + K);
-    constexpr int stride = kDy[D] * kGrid + kDx[D];
-    Cell& e = centre[K * stride];
-    const bool empty = ((segment >> at) & 3) == EMPTY;
-    const uint32_t key =
-        uint32_t(((segment >> (at - 8)) & 0x00FF) | ((segment >> (at - 6)) & 0xFF00));
-    const uint8_t fresh = patternPair[key];
+    Cell& e = centre[kStep<D, K>];
+    const bool empty = segmentEmpty<K>(segment);
+    const uint8_t fresh = patternPair[segmentKey<K>(segment)];
     const uint8_t old = e.patterns[D];
     const uint8_t now = empty ? fresh : old;
     e.patterns[D] = now;
     delta.replace(old, now);
 }
 
+// The 17 cells of a line word centred on the cell at `position`, two bits each; cells
+// before the start of the line read as wall.
+inline uint64_t lineSegment(uint64_t word, int position) {
+    return position >= 8
+               ? word >> (2 * position - 16)
+               : (word << (16 - 2 * position)) | ((uint64_t(1) << (16 - 2 * position)) - 1);
+}
+
 template <int D>
 inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta& delta) {
-    // Cells before the start of the line read as wall.
-    const uint64_t segment =
-        position >= 8 ? word >> (2 * position - 16)
-                      : (word << (16 - 2 * position)) | ((uint64_t(1) << (16 - 2 * position)) - 1);
+    const uint64_t segment = lineSegment(word, position);
     refreshCell<D, -4>(centre, segment, delta);
     refreshCell<D, -3>(centre, segment, delta);
     refreshCell<D, -2>(centre, segment, delta);
@@ -156,6 +178,94 @@ void Position::updateLines(int x, int y, PatternDelta delta) {
     refreshLine<2>(centre, diagBits[y - x + kGrid - 1], x, delta);
     refreshLine<3>(centre, antiBits[x + y], x, delta);
     delta.applyTo(patternCount);
+}
+
+namespace {
+
+// All ones when a cell is counted in the learned sums (empty and near the stones), else
+// zero: a mask, not a branch, as whether a cell is counted follows no pattern the
+// processor could predict.
+inline LearnedLanes countedMask(bool counted) {
+    const uint64_t mask = -uint64_t(counted);
+    return LearnedLanes{mask, mask};
+}
+
+// What a pass over the lines of a new stone reads and writes for the learned sums, kept
+// apart from the Position so that it stays in registers.
+struct LearnedPass {
+    const LineShapeTable* shapes;
+    const uint16_t* classOf;
+    const LearnedLanes* entries;
+    LearnedCell* centre;
+    const Cell* cellCentre;
+    LearnedCell* saved;
+    LearnedLanes sums[2];
+
+    // Refreshes the record of the cell K steps along D after saving it, every cell
+    // alike. The sums count the cell before and after while it is empty and near the
+    // stones (the cells up to three steps away have just gained the stone as a
+    // neighbour).
+    template <int D, int K>
+    void refresh(uint64_t segment) {
+        LearnedCell& record = centre[kStep<D, K>];
+        const LearnedCell old = record;
+        saved[kSlot<D, K>] = old;
+        const int neighbours = cellCentre[kStep<D, K>].neighbours;
+        const bool empty = segmentEmpty<K>(segment);
+        LearnedCell now{};
+        now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) |
+                     uint64_t(shapes->pair[segmentKey<K>(segment)]) << 16 * D;
+        classify(classOf, now);
+        record = now;
+        const LearnedLanes was = countedMask(empty && neighbours > (K >= -3 && K <= 3));
+        const LearnedLanes is = countedMask(empty && neighbours > 0);
+        for (int c = 0; c < 2; ++c)
+            sums[c] += (entries[now.classes[c]] & is) - (entries[old.classes[c]] & was);
+    }
+    template <int D, int... Ks>
+    void refreshLine(uint64_t segment) {
+        (refresh<D, Ks>(segment), ...);
+    }
+};
+
+template <int D, int... Ks>
+inline void restoreLine(LearnedCell* centre, const LearnedCell* saved) {
+    ((centre[kStep<D, Ks>] = saved[kSlot<D, Ks>]), ...);
+}
+
+}  // namespace
+
+void Position::refreshLearned(int x, int y) {
+    LearnedUndo& undo = learned.undo[history.last + 1];
+    undo.sums[0] = learned.sums[0];
+    undo.sums[1] = learned.sums[1];
+    LearnedPass pass{learned.shapes,
+                     learned.classOf,
+                     learned.entries.get(),
+                     &learned.cells[y][x],
+                     &cells[y][x],
+                     undo.cells,
+                     {learned.sums[0], learned.sums[1]}};
+    // The stone's own cell leaves the sums.
+    const LearnedLanes counted = countedMask(cells[y][x].neighbours > 0);
+    for (int c = 0; c < 2; ++c) pass.sums[c] -= pass.entries[pass.centre->classes[c]] & counted;
+    pass.refreshLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(rowBits[y], x));
+    pass.refreshLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(colBits[x], y));
+    pass.refreshLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(diagBits[y - x + kGrid - 1], x));
+    pass.refreshLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(antiBits[x + y], x));
+    learned.sums[0] = pass.sums[0];
+    learned.sums[1] = pass.sums[1];
+}
+
+void Position::restoreLearned(int x, int y) {
+    const LearnedUndo& undo = learned.undo[history.last];
+    LearnedCell* centre = &learned.cells[y][x];
+    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    learned.sums[0] = undo.sums[0];
+    learned.sums[1] = undo.sums[1];
 }
 
 }  // namespace korvane

@@ -8,8 +8,10 @@
 
 #include "engine/board/board.h"
 #include "engine/board/forbidden.h"
+#include "engine/board/learned_sums.h"
 #include "engine/board/pattern_delta.h"
 #include "engine/board/scored_move.h"
+#include "engine/eval/learned_model.h"
 
 namespace korvane {
 
@@ -61,6 +63,30 @@ public:
         return {c, c, 0};
     }
 
+    // The learned tables whose sums makeMove and unmakeMove keep (nullptr: none, the
+    // default) and the rule whose line shapes they read (0 free-style, any other value
+    // exact five). Plays the stones again to set the sums up; attach again after a change
+    // of rule or of the tables' contents.
+    void attachLearned(const LearnedTables* tables, int rule);
+    const LearnedTables* learnedTables() const { return learned.tables; }
+    // With tables attached: the side to move's joint threat state (bit k - 1 for its
+    // threat kind k, bit k + 5 for the other side's) and its full value,
+    // tempo + threat[mask] + the near empty cells' values.
+    int learnedThreatMask() const { return learnedThreatMask(who); }
+    int32_t learnedValue() const { return learnedValue(who); }
+    // The same with `colour` to move.
+    int learnedThreatMask(int colour) const {
+        using namespace learned_lanes;
+        return kindBits(learned.sums[colour - 1]) | kindBits(learned.sums[2 - colour]) << 6;
+    }
+    int32_t learnedValue(int colour) const {
+        using namespace learned_lanes;
+        const LearnedLanes mine = learned.sums[colour - 1], theirs = learned.sums[2 - colour];
+        const LearnedTables& t = *learned.tables;
+        return t.tempo + t.threat[learnedThreatMask(colour)] + selfSum(mine) + otherSum(theirs) -
+               2 * kBias * cellCount(mine);
+    }
+
     // Board queries. The first empty cell near a stone where `player` has code `key` and
     // may play, in scan order of the box; `out` is left alone when there is none.
     void findPatternCell(int player, int key, ScoredMove& out) const;
@@ -89,6 +115,15 @@ public:
 
 private:
     void updateLines(int x, int y, PatternDelta delta);
+    // After the stone on (x, y): saves, then refreshes the learned records and sums.
+    void refreshLearned(int x, int y);
+    // Puts back the learned records and sums as they were before the stone on (x, y).
+    void restoreLearned(int x, int y);
+    // Every cell's learned record from its lines, and the sums from the records.
+    void recomputeLearned();
+    // The learned record of the playable cell (x, y) as its lines give it.
+    LearnedCell learnedRecord(int x, int y) const;
+    bool learnedConsistent() const;
     void addNeighbours(int x, int y, int step);
     // In builds with assertions, every kConsistencyPeriod-th makeMove or unmakeMove
     // asserts isConsistent(): a fault in the incremental updates shows in the search
@@ -99,6 +134,7 @@ private:
     static constexpr int kConsistencyPeriod = 256;
     // Kept in every build, so that the layout does not depend on NDEBUG.
     int32_t movesSinceCheck = 0;
+    LearnedSums learned;
 };
 
 inline void Position::checkConsistency() {
