@@ -70,7 +70,9 @@ struct StepSize {
 };
 
 struct FitOptions {
-    double lambda = 0.6;  // the weight of the game's result in the value target
+    // The weight of the game's result in the value target: 0, the search value alone,
+    // made a value that searched far better than a blend (see docs/strength.md).
+    double lambda = 0;
     // The value's many rare classes and threat states take small, damped steps; the move
     // order sees every cell of a position and takes larger ones.
     StepSize value{0.001, 1e-3};

@@ -4,7 +4,8 @@
 //   --seed N       the held-out games and the order of the samples (default 1)
 //   --holdout F    the share of the games held out for validation (default 0.05)
 //   --epochs N     passes over the training positions (default 20)
-//   --lambda L     the weight of the game's result in the value target (default 0.6)
+//   --lambda L     the weight of the game's result in the value target (default 0: the
+//                  search value alone)
 //   --value-rate R, --value-l2 X    the value's Adam step and weight decay per step
 //                                  (default 0.001 and 0.001)
 //   --policy-rate R, --policy-l2 X  the move order's (default 0.01 and 0.0001)

@@ -49,6 +49,7 @@ RecordedGame syntheticGame(AI& ai, uint64_t& seed, PositionFeatures& f) {
 
 struct FitRun {
     Scores untrained, start, fitted, quantised;
+    FloatModel model;
     std::unique_ptr<LearnedTables> tables;
 };
 
@@ -72,6 +73,7 @@ FitRun trainOnce(const std::vector<RecordedGame>& games) {
     fitValue(train, options, model);
     fitPolicy(train, options, model);
     run.fitted = scoreFloat(validation, model, options.lambda);
+    run.model = model;
     run.tables = std::make_unique<LearnedTables>(quantise(model));
     run.quantised = scoreTables(validation, *run.tables, options.lambda);
     return run;
@@ -98,6 +100,38 @@ TEST(LearnedFit, ATinyRunLowersTheHeldOutLossesAndRepeatsBitForBit) {
 
     const FitRun second = trainOnce(games);
     EXPECT_EQ(std::memcmp(first.tables.get(), second.tables.get(), sizeof(LearnedTables)), 0);
+}
+
+// The value the engine keeps on its board through its moves equals the trainer's float
+// model on the positions of a game, to within the rounding of the tables' entries.
+TEST(LearnedFit, TheEngineEvaluatesAsTheTrainersModel) {
+    auto ai = std::make_unique<AI>();
+    auto features = std::make_unique<PositionFeatures>();
+    uint64_t seed = 3;
+    std::vector<RecordedGame> games;
+    for (int i = 0; i < 60; ++i) games.push_back(syntheticGame(*ai, seed, *features));
+    const FitRun run = trainOnce(games);
+
+    ai->attachLearned(run.tables.get(), 0);
+    int checked = 0;
+    for (size_t g = 0; g < 5; ++g) {
+        ai->resetGame();
+        for (const WirePoint p : games[g].opening) ai->makeMove(toInternal(p).x, toInternal(p).y);
+        for (const RecordedMove& move : games[g].moves) {
+            extractFeatures(*ai, 0, ai->who, *features);
+            // Each entry is off by at most half a step of 1/kValueFraction of a unit; the
+            // code weights count once per (cell, direction).
+            double terms = 2 + 2.0 * features->count;
+            for (const auto& side : features->codeCounts)
+                for (const int32_t n : side) terms += n;
+            const double bound = terms * 0.5 / kValueFraction + 1;
+            ASSERT_NEAR(ai->learnedValue(), floatValue(run.model, *features), bound)
+                << "game " << g << ", move " << checked;
+            ++checked;
+            ai->makeMove(toInternal(move.cell).x, toInternal(move.cell).y);
+        }
+    }
+    EXPECT_GT(checked, 50);
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ bool Position::learnedConsistent() const {
     for (int self = BLACK; self <= WHITE; ++self) {
         extractFeatures(*this, s.rule, self, features);
         if (learnedThreatMask(self) != features.threatMask ||
-            learnedValue(self) !=
-                korvane::learnedValue(*s.tables, features.cellSpan(), features.threatMask))
+            learnedValue(self) != korvane::learnedValue(*s.tables, features))
             return false;
         ThreatCounts counts;
         for (const CellFeature f : features.cellSpan()) ++counts.count[classes.threat[f.self]];

@@ -69,9 +69,21 @@ public:
     // of rule or of the tables' contents.
     void attachLearned(const LearnedTables* tables, int rule);
     const LearnedTables* learnedTables() const { return learned.tables; }
+    int learnedRule() const { return learned.rule; }
+    // A search that takes back every move it makes and reads nothing learned in between
+    // (the threat searches) pauses the sums: its moves then cost what they cost without
+    // tables, and on resuming the sums are as they were. Returns what resume takes.
+    const LearnedTables* pauseLearned() {
+        const LearnedTables* tables = learned.tables;
+        learned.tables = nullptr;
+        return tables;
+    }
+    void resumeLearned(const LearnedTables* tables) { learned.tables = tables; }
+    // With tables attached: the classes of the empty cell (x, y) for colours 1 and 2.
+    const uint16_t (&learnedClasses(int x, int y) const)[2] { return learned.cells[y][x].classes; }
     // With tables attached: the side to move's joint threat state (bit k - 1 for its
-    // threat kind k, bit k + 5 for the other side's) and its full value,
-    // tempo + threat[mask] + the near empty cells' values.
+    // threat kind k, bit k + 5 for the other side's) and its full value in evaluation
+    // units (learned_model.h).
     int learnedThreatMask() const { return learnedThreatMask(who); }
     int32_t learnedValue() const { return learnedValue(who); }
     // The same with `colour` to move.
@@ -83,8 +95,10 @@ public:
         using namespace learned_lanes;
         const LearnedLanes mine = learned.sums[colour - 1], theirs = learned.sums[2 - colour];
         const LearnedTables& t = *learned.tables;
-        return t.tempo + t.threat[learnedThreatMask(colour)] + selfSum(mine) + otherSum(theirs) -
-               2 * kBias * cellCount(mine);
+        const int32_t sum = t.tempo + t.threat[learnedThreatMask(colour)] + selfSum(mine) +
+                            otherSum(theirs) - 2 * kBias * cellCount(mine) +
+                            codeValue(t, patternCount[colour], patternCount[3 - colour]);
+        return sum / kValueFraction;
     }
 
     // Board queries. The first empty cell near a stone where `player` has code `key` and

@@ -50,17 +50,9 @@ void extractFeatures(const Board& board, int rule, int self, PositionFeatures& o
     }
 }
 
-int32_t codeValue(const LearnedTables& t, const int32_t (&counts)[2][kPatternCodes]) {
-    int32_t value = 0;
-    for (int side = 0; side < 2; ++side)
-        for (int code = 1; code < kPatternCodes; ++code)
-            value += t.valueCodes[side][code] * counts[side][code];
-    return value;
-}
-
 int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells, int threatMask,
                      const int32_t (&codeCounts)[2][kPatternCodes]) {
-    int32_t value = t.tempo + t.threat[threatMask] + codeValue(t, codeCounts);
+    int32_t value = t.tempo + t.threat[threatMask] + codeValue(t, codeCounts[0], codeCounts[1]);
     for (const CellFeature& c : cells)
         value += int32_t(t.valueSelf[c.self]) + t.valueOther[c.other];
     return value / kValueFraction;

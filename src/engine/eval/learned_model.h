@@ -101,8 +101,14 @@ int32_t learnedValue(const LearnedTables& t, std::span<const CellFeature> cells,
 inline int32_t learnedValue(const LearnedTables& t, const PositionFeatures& features) {
     return learnedValue(t, features.cellSpan(), features.threatMask, features.codeCounts);
 }
-// The pattern counts' share of the value, in the tables' fractions of a unit.
-int32_t codeValue(const LearnedTables& t, const int32_t (&counts)[2][kPatternCodes]);
+// The pattern counts' share of the value, in the tables' fractions of a unit: `self`
+// and `other` are the side to move's and the other side's counts.
+inline int32_t codeValue(const LearnedTables& t, const int32_t* self, const int32_t* other) {
+    int32_t value = 0;
+    for (int code = 1; code < kPatternCodes; ++code)
+        value += t.valueCodes[0][code] * self[code] + t.valueCodes[1][code] * other[code];
+    return value;
+}
 inline int32_t policyScore(const LearnedTables& t, const CellFeature& c) {
     return int32_t(t.policySelf[c.self]) + t.policyOther[c.other] + t.policyLine[c.pairs[0]] +
            t.policyLine[c.pairs[1]] + t.policyLine[c.pairs[2]] + t.policyLine[c.pairs[3]];

@@ -20,6 +20,8 @@ std::unique_ptr<LearnedTables> randomTables(unsigned seed) {
     for (int c = 0; c < kCellClasses; ++c)
         t->valueSelf[c] = int16_t(value(random)), t->valueOther[c] = int16_t(value(random));
     for (int16_t& v : t->threat) v = int16_t(value(random));
+    for (auto& side : t->valueCodes)
+        for (int16_t& v : side) v = int16_t(value(random));
     return t;
 }
 
@@ -30,9 +32,7 @@ void expectKeptSums(const AI& ai, int rule, const LearnedTables& t) {
     for (const int self : {BLACK, WHITE}) {
         extractFeatures(ai, rule, self, *features);
         ASSERT_EQ(ai.learnedThreatMask(self), features->threatMask) << "colour " << self;
-        ASSERT_EQ(ai.learnedValue(self),
-                  learnedValue(t, features->cellSpan(), features->threatMask))
-            << "colour " << self;
+        ASSERT_EQ(ai.learnedValue(self), learnedValue(t, *features)) << "colour " << self;
     }
     ASSERT_EQ(ai.learnedValue(), ai.learnedValue(ai.who));
     ASSERT_TRUE(ai.isConsistent());

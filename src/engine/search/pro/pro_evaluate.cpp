@@ -80,8 +80,7 @@ int handEvaluation(const Position& position) {
 
 int ProSearch::evaluate() const {
     if (learnedValueTables == nullptr) return handEvaluation(*pos);
-    extractFeatures(*pos, ruleValue, pos->who, *features);
-    return std::clamp(learnedValue(*learnedValueTables, *features), 1 - kDecided, kDecided - 1);
+    return std::clamp(pos->learnedValue(), 1 - kDecided, kDecided - 1);
 }
 
 }  // namespace korvane

@@ -94,8 +94,13 @@ bool ProSearch::tableMoveFirst(ScoredMove move) const {
 
 // The learned move-order score of the empty cell (x, y) for the side to move.
 int64_t ProSearch::learnedScore(int x, int y, const uint8_t (&recent)[2][2]) const {
-    const CellFeature f = cellFeature(*pos, *shapes, pos->who, x, y);
-    return policyScore(*learned, f) + recentScore(*learned, x, y, recent);
+    const uint16_t(&classes)[2] = pos->learnedClasses(x, y);
+    const Cell& cell = pos->cells[y][x];
+    const int32_t* line = lineScores[pos->who];
+    return learned->policySelf[classes[pos->who - 1]] +
+           learned->policyOther[classes[pos->opp - 1]] + line[cell.patterns[0]] +
+           line[cell.patterns[1]] + line[cell.patterns[2]] + line[cell.patterns[3]] +
+           recentScore(*learned, x, y, recent);
 }
 
 // The cells of the latest two stones, the latest first (x 0: none).

@@ -76,6 +76,7 @@ int ProSearch::ownFoursWin(const ProEntry* entry, bool record) {
     Position& b = *pos;
     if (b.patternCount[b.who][Sleep4] == 0) return 0;
     if (entry && entry->noVcfWithin >= kNodeFours) return 0;
+    const LearnedPause pause(b);
     const int value = keepProof(quickVcf());
     if (value == 0 && !clock.stopped() && record) table.storeNoVcf(b.hashKey, kNodeFours);
     return value;
@@ -85,6 +86,7 @@ int ProSearch::ownFoursWin(const ProEntry* entry, bool record) {
 int ProSearch::ownThreesWin(const ProEntry* entry) {
     Position& b = *pos;
     if (entry && entry->noVctWithin > 0) return 0;
+    const LearnedPause pause(b);
     const int value = keepProof(probes->vctProbe(kTreeVctPlies));
     if (value == 0 && !clock.stopped()) table.storeNoVct(b.hashKey, 1);
     return value;
@@ -285,6 +287,7 @@ void ProSearch::reportIteration(int depth, int value, const IterationStart& star
 // A win by fours, else by threes, for the side to move at the root: the plies to its
 // five, with the first move in `first`.
 int ProSearch::rootWin(ScoredMove& first) {
+    const LearnedPause pause(*pos);
     if (int plies = rootVcf(first)) return plies;
     vcfLimit = vcfNodes + kRootVctBudget;
     return threatAttack(true, kRootThreats, &first);
@@ -294,6 +297,25 @@ ScoredMove ProSearch::chooseMove(Position& position, const SearchSettings& setti
     const MoveTimer timer =
         MoveTimer::plan(clockMs(), settings.turnTimeout, settings.timeLeft, settings.timeoutMatch);
     return choose(position, {timer, settings.maxDepth, settings.reporter, 0});
+}
+
+// The tables of this search: the fixed ones, else the built-in ones of the rule. The
+// position keeps the sums of the value's tables (or the classes of the order's) through
+// its moves; without tables it keeps none and moves at full speed.
+void ProSearch::useTables(Position& position) {
+    learned = fixedTables ? fixedTables->order : builtInTables(ruleValue);
+    learnedValueTables = fixedTables ? fixedTables->value : builtInTables(ruleValue);
+    const LearnedTables* kept = learnedValueTables ? learnedValueTables : learned;
+    if (position.learnedTables() != kept || (kept && position.learnedRule() != ruleValue))
+        position.attachLearned(kept, ruleValue);
+    if (learned == nullptr || learned == lineScoresOf) return;
+    lineScoresOf = learned;
+    for (int pair = 0; pair < 256; ++pair) {
+        const int low = pair & 0xF, high = pair >> 4;
+        if (low >= kPatternCodes || high >= kPatternCodes) continue;
+        lineScores[BLACK][pair] = learned->policyLine[codePair(low, high)];
+        lineScores[WHITE][pair] = learned->policyLine[codePair(high, low)];
+    }
 }
 
 // Every count, clock and probe starts afresh on `position` under `searchLimits`.
@@ -308,9 +330,7 @@ void ProSearch::startSearch(Position& position, const ProLimits& searchLimits) {
     searchClockCalls = threatClockCalls = 0;
     table.newSearch();
     for (auto& k : killers) k[0] = k[1] = {0, 0, 0};
-    learned = fixedTables ? fixedTables->order : builtInTables(ruleValue);
-    learnedValueTables = fixedTables ? fixedTables->value : builtInTables(ruleValue);
-    shapes = &lineShapes(ruleValue);
+    useTables(position);
 }
 
 // Deepens from two plies until a result is proven, the depth is reached or the time plan

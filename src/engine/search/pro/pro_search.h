@@ -34,6 +34,19 @@ struct ProTables {
     const LearnedTables* value = nullptr;
 };
 
+// Pauses the position's learned sums for the threat search in its scope.
+class LearnedPause {
+public:
+    explicit LearnedPause(Position& p) : position(p), tables(p.pauseLearned()) {}
+    ~LearnedPause() { position.resumeLearned(tables); }
+    LearnedPause(const LearnedPause&) = delete;
+    LearnedPause& operator=(const LearnedPause&) = delete;
+
+private:
+    Position& position;
+    const LearnedTables* tables;
+};
+
 // Korvane Pro's search: principal-variation search with fail-soft bounds and aspiration
 // windows over a table kept across the moves of a game, a complete search for wins by
 // fours at every node, and move ordering by table move, forced answers, killers, history
@@ -111,6 +124,7 @@ private:
     bool facingOpenThree() const;
     bool promising(const Cell& cell, bool defence, int64_t& score) const;
     int64_t learnedScore(int x, int y, const uint8_t (&recent)[2][2]) const;
+    void useTables(Position& position);
     void recentStones(uint8_t (&recent)[2][2]) const;
     bool tableMoveFirst(ScoredMove move) const;
     static void selectNext(MoveList& list, int i);
@@ -154,8 +168,10 @@ private:
     // No tables (renju): the hand-made cell scores.
     const LearnedTables* learned = nullptr;
     const LearnedTables* learnedValueTables = nullptr;
-    std::unique_ptr<PositionFeatures> features = std::make_unique<PositionFeatures>();
-    const LineShapeTable* shapes = nullptr;
+    // The move order's line scores by a direction's byte of both colours' codes, per side
+    // to move, from the order tables `lineScoresOf`.
+    const LearnedTables* lineScoresOf = nullptr;
+    int32_t lineScores[3][256]{};
     std::optional<ProTables> fixedTables;
 
     MoveList rootMoves;
