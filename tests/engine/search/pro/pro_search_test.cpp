@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/engine.h"
@@ -250,6 +252,39 @@ TEST_F(ProSearchTest, ANodeBudgetLeavesTheRootsProofsWhole) {
     EXPECT_EQ(m.x, at(7, 7).x);
     EXPECT_EQ(m.y, at(7, 7).y);
     EXPECT_EQ(m.score, kWin - 7);
+}
+
+// With learned tables the position keeps their sums through a search, its threat
+// searches (which pause them) included, and the proofs stand: the win by fours is found
+// as without tables.
+TEST_F(ProSearchTest, LearnedTablesKeepTheirSumsThroughTheSearch) {
+    auto tables = std::make_unique<LearnedTables>();
+    std::mt19937 random(5);
+    auto next = [&random] { return int16_t(int(random() % 401) - 200); };
+    tables->scale = 100;
+    for (int c = 0; c < kCellClasses; ++c) {
+        tables->valueSelf[c] = next(), tables->valueOther[c] = next();
+        tables->policySelf[c] = next(), tables->policyOther[c] = next();
+    }
+    for (int16_t& v : tables->threat) v = next();
+    for (int16_t& v : tables->policyLine) v = next();
+    for (auto& side : tables->valueCodes)
+        for (int16_t& v : side) v = next();
+    pro.setTables({tables.get(), tables.get()});
+
+    const ScoredMove win = choose(test::kThreeFours);
+    EXPECT_EQ(win.x, at(7, 7).x);
+    EXPECT_EQ(win.y, at(7, 7).y);
+    EXPECT_EQ(win.score, kWin - 7);
+    EXPECT_EQ(ai->learnedTables(), tables.get());
+    EXPECT_TRUE(ai->isConsistent());
+
+    ai->resetGame();
+    for (const ScoredMove m : {at(7, 7), at(8, 8), at(6, 8), at(8, 6), at(6, 6)})
+        ai->makeMove(m.x, m.y);
+    const ScoredMove m = chooseWithin(20000, kMaxSearchDepth);
+    EXPECT_TRUE(ai->isFree(m.x, m.y));
+    EXPECT_TRUE(ai->isConsistent());
 }
 
 }  // namespace
