@@ -375,25 +375,19 @@ LearnedTables quantise(const FloatModel& model) {
     // Value entries in fractions of an evaluation unit, of the scale the tables carry.
     t.scale = int32_t(std::lround(model.scale));
     const double s = double(t.scale) * kValueFraction;
-    t.tempo = toInt16(model.value[kTempo] * s);
-    for (int i = 0; i < kCellClasses; ++i) {
-        t.valueSelf[i] = toInt16(model.value[size_t(kValueSelf + i)] * s);
-        t.valueOther[i] = toInt16(model.value[size_t(kValueOther + i)] * s);
-        t.policySelf[i] = toInt16(model.policy[size_t(kPolicySelf + i)] * kPolicyUnit);
-        t.policyOther[i] = toInt16(model.policy[size_t(kPolicyOther + i)] * kPolicyUnit);
-    }
-    for (int i = 0; i < kThreatStates; ++i)
-        t.threat[i] = toInt16(model.value[size_t(kThreat + i)] * s);
-    for (int side = 0; side < 2; ++side)
-        for (int code = 0; code < kPatternCodes; ++code)
-            t.valueCodes[side][code] =
-                toInt16(model.value[size_t(kValueCodes + side * kPatternCodes + code)] * s);
-    for (int i = 0; i < kCodePairs; ++i)
-        t.policyLine[i] = toInt16(model.policy[size_t(kPolicyLine + i)] * kPolicyUnit);
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < kRecentOffsets; ++i)
-            t.policyRecent[k][i] =
-                toInt16(model.policy[size_t(kPolicyRecent + k * kRecentOffsets + i)] * kPolicyUnit);
+    // `count` weights from `first` on, times `unit`, rounded into `out`.
+    auto put = [](int16_t* out, const std::vector<double>& w, int first, int count, double unit) {
+        for (int i = 0; i < count; ++i) out[i] = toInt16(w[size_t(first + i)] * unit);
+    };
+    put(&t.tempo, model.value, kTempo, 1, s);
+    put(t.valueSelf, model.value, kValueSelf, kCellClasses, s);
+    put(t.valueOther, model.value, kValueOther, kCellClasses, s);
+    put(t.threat, model.value, kThreat, kThreatStates, s);
+    put(&t.valueCodes[0][0], model.value, kValueCodes, 2 * kPatternCodes, s);
+    put(t.policySelf, model.policy, kPolicySelf, kCellClasses, kPolicyUnit);
+    put(t.policyOther, model.policy, kPolicyOther, kCellClasses, kPolicyUnit);
+    put(t.policyLine, model.policy, kPolicyLine, kCodePairs, kPolicyUnit);
+    put(&t.policyRecent[0][0], model.policy, kPolicyRecent, 2 * kRecentOffsets, kPolicyUnit);
     return t;
 }
 

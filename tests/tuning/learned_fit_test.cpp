@@ -47,6 +47,13 @@ RecordedGame syntheticGame(AI& ai, uint64_t& seed, PositionFeatures& f) {
     return game;
 }
 
+std::vector<RecordedGame> syntheticGames(AI& ai, PositionFeatures& f) {
+    uint64_t seed = 3;
+    std::vector<RecordedGame> games;
+    for (int i = 0; i < 60; ++i) games.push_back(syntheticGame(ai, seed, f));
+    return games;
+}
+
 struct FitRun {
     Scores untrained, start, fitted, quantised;
     FloatModel model;
@@ -82,9 +89,7 @@ FitRun trainOnce(const std::vector<RecordedGame>& games) {
 TEST(LearnedFit, ATinyRunLowersTheHeldOutLossesAndRepeatsBitForBit) {
     auto ai = std::make_unique<AI>();
     auto features = std::make_unique<PositionFeatures>();
-    uint64_t seed = 3;
-    std::vector<RecordedGame> games;
-    for (int i = 0; i < 60; ++i) games.push_back(syntheticGame(*ai, seed, *features));
+    const std::vector<RecordedGame> games = syntheticGames(*ai, *features);
 
     const FitRun first = trainOnce(games);
     ASSERT_GT(first.untrained.valuePositions, 100u);
@@ -107,9 +112,7 @@ TEST(LearnedFit, ATinyRunLowersTheHeldOutLossesAndRepeatsBitForBit) {
 TEST(LearnedFit, TheEngineEvaluatesAsTheTrainersModel) {
     auto ai = std::make_unique<AI>();
     auto features = std::make_unique<PositionFeatures>();
-    uint64_t seed = 3;
-    std::vector<RecordedGame> games;
-    for (int i = 0; i < 60; ++i) games.push_back(syntheticGame(*ai, seed, *features));
+    const std::vector<RecordedGame> games = syntheticGames(*ai, *features);
     const FitRun run = trainOnce(games);
 
     ai->attachLearned(run.tables.get(), 0);
