@@ -119,24 +119,24 @@ Arguments parseArguments(int argc, char** argv) {
 }
 
 // A side's tables: `hand`, `builtin` or a model file, read into `models`.
-ProTables tablesOf(const std::string& spec, int rule,
+ProTables tablesOf(const std::string& source, int rule,
                    std::vector<std::unique_ptr<LearnedModel>>& models) {
-    if (spec == "hand") return {};
-    if (spec == "builtin") return {builtInTables(rule), builtInTables(rule)};
-    const size_t colon = spec.find(':');
-    const std::string part = colon == std::string::npos ? "" : spec.substr(0, colon);
+    if (source == "hand") return {};
+    if (source == "builtin") return {builtInTables(rule), builtInTables(rule)};
+    const size_t colon = source.find(':');
+    const std::string part = colon == std::string::npos ? "" : source.substr(0, colon);
     if (part == "order" || part == "value") {
-        const ProTables t = tablesOf(spec.substr(colon + 1), rule, models);
+        const ProTables t = tablesOf(source.substr(colon + 1), rule, models);
         return part == "order" ? ProTables{t.order, nullptr} : ProTables{nullptr, t.value};
     }
-    std::ifstream in(spec, std::ios::binary);
+    std::ifstream in(source, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) throw std::runtime_error("cannot read " + spec);
+    if (!in) throw std::runtime_error("cannot read " + source);
     models.push_back(std::make_unique<LearnedModel>(parseModel(text.str())));
     const LearnedTables& t = models.back()->rules[rule];
     if (t.scale == 0)
-        throw std::runtime_error(spec + " has no tables for rule " + std::to_string(rule));
+        throw std::runtime_error(source + " has no tables for rule " + std::to_string(rule));
     return {&t, &t};
 }
 
