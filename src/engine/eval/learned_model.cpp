@@ -11,6 +11,10 @@
 
 namespace korvane {
 
+namespace {
+
+// The features of the empty cell (x, y) for side `self` to move, its line shapes read
+// from `shapes` and its codes from the board.
 CellFeature cellFeature(const Board& board, const LineShapeTable& shapes, int self, int x, int y) {
     const CellClassTable& classes = cellClasses();
     int mine[kDirections], theirs[kDirections];
@@ -29,6 +33,8 @@ CellFeature cellFeature(const Board& board, const LineShapeTable& shapes, int se
         f.pairs[d] = uint8_t(codePair(cell.pattern(self, d), cell.pattern(3 - self, d)));
     return f;
 }
+
+}  // namespace
 
 void extractFeatures(const Board& board, int rule, int self, PositionFeatures& out) {
     const LineShapeTable& shapes = lineShapes(rule);

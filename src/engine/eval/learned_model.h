@@ -87,9 +87,6 @@ struct PositionFeatures {
     std::span<const CellFeature> cellSpan() const { return {cells, size_t(count)}; }
 };
 
-// The features of the empty cell (x, y) for side `self` to move, its line shapes read
-// from `shapes` and its codes from the board.
-CellFeature cellFeature(const Board& board, const LineShapeTable& shapes, int self, int x, int y);
 // Reads the features of the position on `board` for side `self` to move under `rule`
 // (0 free-style, else exact five), the near cells in scan order (rows, then columns).
 void extractFeatures(const Board& board, int rule, int self, PositionFeatures& out);
