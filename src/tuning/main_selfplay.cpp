@@ -15,6 +15,8 @@
 //                     replaced by another (default 100)
 //   --openings FILE   an opening list, again for more (default: the list for the board
 //                     in data/openings, read from the working folder)
+//   --tables T        Pro's tables, as a side of --match below (default: the built-in
+//                     ones); named in the file's heading
 // Progress goes to the standard error every ten seconds. Ctrl-C (or SIGTERM) ends the
 // run after the moves under way; unfinished games are not written.
 //
@@ -56,7 +58,7 @@ extern "C" void requestStop(int) {
     std::fprintf(stderr,
                  "korvane-selfplay: %s\nusage: korvane-selfplay --out FILE [--size N] [--rule R] "
                  "[--threads N] [--nodes N] [--time-ms N] [--seed N] [--games N] "
-                 "[--max-opening-value V] [--openings FILE]...\n"
+                 "[--max-opening-value V] [--openings FILE]... [--tables T]\n"
                  "       korvane-selfplay --match A B [the options above but --out]\n",
                  problem.c_str());
     std::exit(2);
@@ -72,6 +74,7 @@ int64_t number(const std::string& text, int64_t low, int64_t high) {
 struct Arguments {
     SelfPlayOptions play;
     std::vector<std::string> match;  // the two sides' tables, or empty for self-play
+    std::string tables;              // self-play's tables, or empty for the built-in ones
 };
 
 Arguments parseArguments(int argc, char** argv) {
@@ -105,6 +108,8 @@ Arguments parseArguments(int argc, char** argv) {
             o.maxOpeningValue = int(number(v, 0, 100000));
         else if (arg == "--openings")
             o.openingFiles.push_back(v);
+        else if (arg == "--tables")
+            a.tables = v;
         else
             usage("unknown option " + arg);
     }
@@ -164,7 +169,19 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, requestStop);
     try {
         if (!arguments.match.empty()) return runMatch(arguments);
-        const int64_t games = runSelfPlay(options, stopRequested, stderr);
+        std::vector<std::unique_ptr<LearnedModel>> models;
+        SelfPlayOptions withTables = options;
+        if (!arguments.tables.empty()) {
+            withTables.tables = tablesOf(arguments.tables, options.rule, models);
+            // The source without its file's folder: `order:a/b.txt` is named order:b.txt.
+            const std::string& t = arguments.tables;
+            const size_t colon = t.find(':'), slash = t.find_last_of('/');
+            withTables.tablesName = slash == std::string::npos ? t
+                                    : colon == std::string::npos || colon > slash
+                                        ? t.substr(slash + 1)
+                                        : t.substr(0, colon + 1) + t.substr(slash + 1);
+        }
+        const int64_t games = runSelfPlay(withTables, stopRequested, stderr);
         std::fprintf(stderr, "korvane-selfplay: %s holds %lld games\n", options.out.c_str(),
                      static_cast<long long>(games));
     } catch (const std::exception& e) {

@@ -173,6 +173,7 @@ std::string selfPlayHeading(const SelfPlayOptions& options) {
       << " max-opening-value " << options.maxOpeningValue << " openings";
     for (const std::string& file : options.openingFiles)
         h << ' ' << file.substr(file.find_last_of('/') + 1);
+    if (options.tables) h << " tables " << options.tablesName;
     return h.str();
 }
 
@@ -191,6 +192,7 @@ int64_t runSelfPlay(const SelfPlayOptions& options, const std::atomic<bool>& sto
     const auto play = [&] {
         try {
             auto player = std::make_unique<SelfPlayer>();
+            if (options.tables) player->search.setTables(*options.tables);
             for (;;) {
                 const uint64_t number = nextGame.fetch_add(1);
                 if (options.games > 0 && number >= uint64_t(options.games)) return;

@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/search/pro/pro_search.h"
 #include "tuning/game_record.h"
 #include "tuning/opening_list.h"
 
@@ -30,6 +32,10 @@ struct SelfPlayOptions {
     // A start whose first search value lies further from even than this is replaced.
     int maxOpeningValue = 100;
     std::vector<std::string> openingFiles;
+    // Tables other than the built-in ones, for games of a table set on trial; the name
+    // (a file's base name, or `hand`) goes into the file's heading.
+    std::optional<ProTables> tables;
+    std::string tablesName;
 };
 
 // A file that cannot be resumed with these options, an unreadable list, no openings.
