@@ -66,10 +66,15 @@ inline int kindBits(LearnedLanes s) {
 // The cells whose records one stone changes: eight per direction.
 inline constexpr int kLineCells = 8 * kDirections;
 
-// What makeMove changed, for unmakeMove to put back.
+// What makeMove changed, for unmakeMove to put back: with tables attached unmakeMove
+// restores the cells' pattern codes and counts too instead of working them out again.
 struct LearnedUndo {
     LearnedLanes sums[2];
     LearnedCell cells[kLineCells];
+    // The same cells' Cell::patterns, four bytes in one.
+    uint32_t codes[kLineCells];
+    // Board::patternCount of both colours.
+    int32_t patternCount[2][kPatternCodes];
 };
 
 // The attached tables, what is read from them on every move, and the sums.
@@ -78,6 +83,10 @@ struct LearnedSums {
     // The rule whose line shapes are read: 0 free-style, any other value exact five.
     int rule = 0;
     const LineShapeTable* shapes = nullptr;
+    // Per line key, the pattern codes (patternPair) in the low byte and the line shapes in
+    // the high byte: one read serves both in makeMove. Built with the sums, from the
+    // pattern tables of the moment.
+    std::unique_ptr<uint16_t[]> lines;
     const uint16_t* classOf = nullptr;
     // Per class, what a cell of the class adds to the sums.
     std::unique_ptr<LearnedLanes[]> entries;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/board/pattern_table.h"
 #include "engine/board/position.h"
@@ -70,8 +71,10 @@ void Position::makeMove(int x, int y) {
     PatternDelta delta;
     for (int d = 0; d < kDirections; ++d) delta.remove(cell.patterns[d]);
     cell.state = uint8_t(who);
-    updateLines(x, y, delta);
-    if (learned.tables) refreshLearned(x, y);
+    if (learned.tables)
+        refreshLearned(x, y, delta);
+    else
+        updateLines(x, y, delta);
 
     history.push({int16_t(x), int16_t(y), 0});
     ++ply;
@@ -100,10 +103,13 @@ void Position::unmakeMove(int x, int y) {
     // kept codes are still right and count again.
     Cell& cell = cells[y][x];
     cell.state = EMPTY;
-    PatternDelta delta;
-    for (int d = 0; d < kDirections; ++d) delta.add(cell.patterns[d]);
-    updateLines(x, y, delta);
-    if (learned.tables) restoreLearned(x, y);
+    if (learned.tables) {
+        restoreLearned(x, y);
+    } else {
+        PatternDelta delta;
+        for (int d = 0; d < kDirections; ++d) delta.add(cell.patterns[d]);
+        updateLines(x, y, delta);
+    }
 
     --history.last;
     --ply;
@@ -135,15 +141,17 @@ inline constexpr int kSlot = 8 * D + (K < 0 ? K + 4 : K + 3);
 // line centred on (x, y): cell K sits at bits 2 (8 + K), so every shift is a constant.
 // Branch-free: the table is read for every cell and a select keeps the codes of
 // occupied and wall cells.
-template <int D, int K>
-inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta) {
-    Cell& e = centre[kStep<D, K>];
-    const bool empty = segmentEmpty<K>(segment);
-    const uint8_t fresh = patternPair[segmentKey<K>(segment)];
+template <int D>
+inline void refreshCode(Cell& e, bool empty, uint8_t fresh, PatternDelta& delta) {
     const uint8_t old = e.patterns[D];
     const uint8_t now = empty ? fresh : old;
     e.patterns[D] = now;
     delta.replace(old, now);
+}
+template <int D, int K>
+inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta) {
+    refreshCode<D>(centre[kStep<D, K>], segmentEmpty<K>(segment),
+                   patternPair[segmentKey<K>(segment)], delta);
 }
 
 // The 17 cells of a line word centred on the cell at `position`, two bits each; cells
@@ -190,33 +198,38 @@ inline LearnedLanes countedMask(bool counted) {
     return LearnedLanes{mask, mask};
 }
 
-// What a pass over the lines of a new stone reads and writes for the learned sums, kept
-// apart from the Position so that it stays in registers.
+// What a pass over the lines of a new stone reads and writes with tables attached, kept
+// apart from the Position so that it stays in registers: the cells' pattern codes and
+// learned records, both from one read of the combined table.
 struct LearnedPass {
-    const LineShapeTable* shapes;
+    const uint16_t* lines;
     const uint16_t* classOf;
     const LearnedLanes* entries;
     LearnedCell* centre;
-    const Cell* cellCentre;
-    LearnedCell* saved;
+    Cell* cellCentre;
+    LearnedUndo& undo;
     LearnedLanes sums[2];
+    PatternDelta delta;
 
-    // Refreshes the record of the cell K steps along D after saving it, every cell
-    // alike. The sums count the cell before and after while it is empty and near the
-    // stones (the cells up to three steps away have just gained the stone as a
-    // neighbour).
+    // Refreshes the codes and the record of the cell K steps along D after saving them,
+    // every record alike (the codes of occupied cells stay). The sums count the cell
+    // before and after while it is empty and near the stones (the cells up to three
+    // steps away have just gained the stone as a neighbour).
     template <int D, int K>
     void refresh(uint64_t segment) {
+        Cell& e = cellCentre[kStep<D, K>];
         LearnedCell& record = centre[kStep<D, K>];
         const LearnedCell old = record;
-        saved[kSlot<D, K>] = old;
-        const int neighbours = cellCentre[kStep<D, K>].neighbours;
+        undo.cells[kSlot<D, K>] = old;
+        std::memcpy(&undo.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
         const bool empty = segmentEmpty<K>(segment);
+        const uint16_t both = lines[segmentKey<K>(segment)];
+        refreshCode<D>(e, empty, uint8_t(both), delta);
         LearnedCell now{};
-        now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) |
-                     uint64_t(shapes->pair[segmentKey<K>(segment)]) << 16 * D;
+        now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) | uint64_t(both >> 8) << 16 * D;
         classify(classOf, now);
         record = now;
+        const int neighbours = e.neighbours;
         const LearnedLanes was = countedMask(empty && neighbours > (K >= -3 && K <= 3));
         const LearnedLanes is = countedMask(empty && neighbours > 0);
         for (int c = 0; c < 2; ++c)
@@ -229,23 +242,27 @@ struct LearnedPass {
 };
 
 template <int D, int... Ks>
-inline void restoreLine(LearnedCell* centre, const LearnedCell* saved) {
-    ((centre[kStep<D, Ks>] = saved[kSlot<D, Ks>]), ...);
+inline void restoreLine(LearnedCell* centre, Cell* cellCentre, const LearnedUndo& undo) {
+    ((centre[kStep<D, Ks>] = undo.cells[kSlot<D, Ks>]), ...);
+    (std::memcpy(cellCentre[kStep<D, Ks>].patterns, &undo.codes[kSlot<D, Ks>], sizeof(uint32_t)),
+     ...);
 }
 
 }  // namespace
 
-void Position::refreshLearned(int x, int y) {
+void Position::refreshLearned(int x, int y, PatternDelta delta) {
     LearnedUndo& undo = learned.undo[history.last + 1];
     undo.sums[0] = learned.sums[0];
     undo.sums[1] = learned.sums[1];
-    LearnedPass pass{learned.shapes,
+    std::memcpy(undo.patternCount, patternCount[1], sizeof(undo.patternCount));
+    LearnedPass pass{learned.lines.get(),
                      learned.classOf,
                      learned.entries.get(),
                      &learned.cells[y][x],
                      &cells[y][x],
-                     undo.cells,
-                     {learned.sums[0], learned.sums[1]}};
+                     undo,
+                     {learned.sums[0], learned.sums[1]},
+                     delta};
     // The stone's own cell leaves the sums.
     const LearnedLanes counted = countedMask(cells[y][x].neighbours > 0);
     for (int c = 0; c < 2; ++c) pass.sums[c] -= pass.entries[pass.centre->classes[c]] & counted;
@@ -255,17 +272,20 @@ void Position::refreshLearned(int x, int y) {
     pass.refreshLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(antiBits[x + y], x));
     learned.sums[0] = pass.sums[0];
     learned.sums[1] = pass.sums[1];
+    pass.delta.applyTo(patternCount);
 }
 
 void Position::restoreLearned(int x, int y) {
     const LearnedUndo& undo = learned.undo[history.last];
     LearnedCell* centre = &learned.cells[y][x];
-    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
-    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
-    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
-    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    Cell* cellCentre = &cells[y][x];
+    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
+    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
+    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
+    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
     learned.sums[0] = undo.sums[0];
     learned.sums[1] = undo.sums[1];
+    std::memcpy(patternCount[1], undo.patternCount, sizeof(undo.patternCount));
 }
 
 }  // namespace korvane

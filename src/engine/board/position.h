@@ -129,9 +129,11 @@ public:
 
 private:
     void updateLines(int x, int y, PatternDelta delta);
-    // After the stone on (x, y): saves, then refreshes the learned records and sums.
-    void refreshLearned(int x, int y);
-    // Puts back the learned records and sums as they were before the stone on (x, y).
+    // With tables attached, what updateLines does and more: after the stone on (x, y),
+    // saves, then refreshes the cells' codes and learned records, and the sums.
+    void refreshLearned(int x, int y, PatternDelta delta);
+    // Puts back the codes, the learned records and the sums as they were before the
+    // stone on (x, y).
     void restoreLearned(int x, int y);
     // Every cell's learned record from its lines, and the sums from the records.
     void recomputeLearned();
