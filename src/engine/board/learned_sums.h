@@ -8,6 +8,7 @@
 
 #include "engine/board/cell.h"
 #include "engine/board/line_shape.h"
+#include "engine/board/pattern_delta.h"
 #include "engine/eval/cell_class.h"
 
 namespace korvane {
@@ -63,18 +64,10 @@ inline int kindBits(LearnedLanes s) {
 }
 }  // namespace learned_lanes
 
-// The cells whose records one stone changes: eight per direction.
-inline constexpr int kLineCells = 8 * kDirections;
-
-// What makeMove changed, for unmakeMove to put back: with tables attached unmakeMove
-// restores the cells' pattern codes and counts too instead of working them out again.
+// What makeMove changed, for unmakeMove to put back.
 struct LearnedUndo {
     LearnedLanes sums[2];
     LearnedCell cells[kLineCells];
-    // The same cells' Cell::patterns, four bytes in one.
-    uint32_t codes[kLineCells];
-    // Board::patternCount of both colours.
-    int32_t patternCount[2][kPatternCodes];
 };
 
 // The attached tables, what is read from them on every move, and the sums.

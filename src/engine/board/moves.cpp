@@ -16,7 +16,7 @@ constexpr int16_t packBox(int low, int high) {
 
 }  // namespace
 
-Position::Position() {
+Position::Position() : saved(std::make_unique<SavedCodes[]>(HistoryList::capacity)) {
     makeZobristKeys(zobrist);
     clearPosition();
 }
@@ -71,10 +71,12 @@ void Position::makeMove(int x, int y) {
     PatternDelta delta;
     for (int d = 0; d < kDirections; ++d) delta.remove(cell.patterns[d]);
     cell.state = uint8_t(who);
+    SavedCodes& codes = saved[history.last + 1];
+    std::memcpy(codes.patternCount, patternCount[1], sizeof(codes.patternCount));
     if (learned.tables)
-        refreshLearned(x, y, delta);
+        refreshLearned(x, y, delta, codes);
     else
-        updateLines(x, y, delta);
+        updateLines(x, y, delta, codes);
 
     history.push({int16_t(x), int16_t(y), 0});
     ++ply;
@@ -99,17 +101,10 @@ void Position::unmakeMove(int x, int y) {
     antiBits[x + y] &= ~(uint64_t(3) << 2 * x);
     addNeighbours(x, y, -1);
 
-    // The lines around the cell are as they were when the stone was placed, so its
-    // kept codes are still right and count again.
-    Cell& cell = cells[y][x];
-    cell.state = EMPTY;
-    if (learned.tables) {
-        restoreLearned(x, y);
-    } else {
-        PatternDelta delta;
-        for (int d = 0; d < kDirections; ++d) delta.add(cell.patterns[d]);
-        updateLines(x, y, delta);
-    }
+    // The codes and counts as makeMove found them: the cell's own codes were kept.
+    cells[y][x].state = EMPTY;
+    restoreLines(x, y);
+    if (learned.tables) restoreLearned(x, y);
 
     --history.last;
     --ply;
@@ -131,7 +126,7 @@ inline bool segmentEmpty(uint64_t segment) {
     return ((segment >> 2 * (8 + K)) & 3) == EMPTY;
 }
 // The cell K steps along D: its offset in a grid-shaped array and its slot in the saved
-// learned records.
+// codes and learned records.
 template <int D, int K>
 inline constexpr int kStep = K*(kDy[D] * kGrid + kDx[D]);
 template <int D, int K>
@@ -149,9 +144,10 @@ inline void refreshCode(Cell& e, bool empty, uint8_t fresh, PatternDelta& delta)
     delta.replace(old, now);
 }
 template <int D, int K>
-inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta) {
-    refreshCode<D>(centre[kStep<D, K>], segmentEmpty<K>(segment),
-                   patternPair[segmentKey<K>(segment)], delta);
+inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta, SavedCodes& saved) {
+    Cell& e = centre[kStep<D, K>];
+    std::memcpy(&saved.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
+    refreshCode<D>(e, segmentEmpty<K>(segment), patternPair[segmentKey<K>(segment)], delta);
 }
 
 // The 17 cells of a line word centred on the cell at `position`, two bits each; cells
@@ -162,30 +158,40 @@ inline uint64_t lineSegment(uint64_t word, int position) {
                : (word << (16 - 2 * position)) | ((uint64_t(1) << (16 - 2 * position)) - 1);
 }
 
-template <int D>
-inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta& delta) {
+template <int D, int... Ks>
+inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta& delta,
+                        SavedCodes& saved) {
     const uint64_t segment = lineSegment(word, position);
-    refreshCell<D, -4>(centre, segment, delta);
-    refreshCell<D, -3>(centre, segment, delta);
-    refreshCell<D, -2>(centre, segment, delta);
-    refreshCell<D, -1>(centre, segment, delta);
-    refreshCell<D, 1>(centre, segment, delta);
-    refreshCell<D, 2>(centre, segment, delta);
-    refreshCell<D, 3>(centre, segment, delta);
-    refreshCell<D, 4>(centre, segment, delta);
+    (refreshCell<D, Ks>(centre, segment, delta, saved), ...);
+}
+
+template <int D, int... Ks>
+inline void restoreLine(Cell* centre, const SavedCodes& saved) {
+    (std::memcpy(centre[kStep<D, Ks>].patterns, &saved.codes[kSlot<D, Ks>], sizeof(uint32_t)), ...);
 }
 
 }  // namespace
 
 // Refreshes, in each direction, the codes of the empty cells up to four steps away from
 // (x, y). Each line word is read once for all eight cells of its line.
-void Position::updateLines(int x, int y, PatternDelta delta) {
+void Position::updateLines(int x, int y, PatternDelta delta, SavedCodes& codes) {
     Cell* centre = &cells[y][x];
-    refreshLine<0>(centre, rowBits[y], x, delta);
-    refreshLine<1>(centre, colBits[x], y, delta);
-    refreshLine<2>(centre, diagBits[y - x + kGrid - 1], x, delta);
-    refreshLine<3>(centre, antiBits[x + y], x, delta);
+    refreshLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, rowBits[y], x, delta, codes);
+    refreshLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, colBits[x], y, delta, codes);
+    refreshLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, diagBits[y - x + kGrid - 1], x, delta,
+                                               codes);
+    refreshLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, antiBits[x + y], x, delta, codes);
     delta.applyTo(patternCount);
+}
+
+void Position::restoreLines(int x, int y) {
+    const SavedCodes& codes = saved[history.last];
+    Cell* centre = &cells[y][x];
+    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
+    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
+    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
+    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
+    std::memcpy(patternCount[1], codes.patternCount, sizeof(codes.patternCount));
 }
 
 namespace {
@@ -208,6 +214,7 @@ struct LearnedPass {
     LearnedCell* centre;
     Cell* cellCentre;
     LearnedUndo& undo;
+    SavedCodes& codes;
     LearnedLanes sums[2];
     PatternDelta delta;
 
@@ -221,7 +228,7 @@ struct LearnedPass {
         LearnedCell& record = centre[kStep<D, K>];
         const LearnedCell old = record;
         undo.cells[kSlot<D, K>] = old;
-        std::memcpy(&undo.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
+        std::memcpy(&codes.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
         const bool empty = segmentEmpty<K>(segment);
         const uint16_t both = lines[segmentKey<K>(segment)];
         refreshCode<D>(e, empty, uint8_t(both), delta);
@@ -242,25 +249,23 @@ struct LearnedPass {
 };
 
 template <int D, int... Ks>
-inline void restoreLine(LearnedCell* centre, Cell* cellCentre, const LearnedUndo& undo) {
+inline void restoreRecords(LearnedCell* centre, const LearnedUndo& undo) {
     ((centre[kStep<D, Ks>] = undo.cells[kSlot<D, Ks>]), ...);
-    (std::memcpy(cellCentre[kStep<D, Ks>].patterns, &undo.codes[kSlot<D, Ks>], sizeof(uint32_t)),
-     ...);
 }
 
 }  // namespace
 
-void Position::refreshLearned(int x, int y, PatternDelta delta) {
+void Position::refreshLearned(int x, int y, PatternDelta delta, SavedCodes& codes) {
     LearnedUndo& undo = learned.undo[history.last + 1];
     undo.sums[0] = learned.sums[0];
     undo.sums[1] = learned.sums[1];
-    std::memcpy(undo.patternCount, patternCount[1], sizeof(undo.patternCount));
     LearnedPass pass{learned.lines.get(),
                      learned.classOf,
                      learned.entries.get(),
                      &learned.cells[y][x],
                      &cells[y][x],
                      undo,
+                     codes,
                      {learned.sums[0], learned.sums[1]},
                      delta};
     // The stone's own cell leaves the sums.
@@ -278,14 +283,12 @@ void Position::refreshLearned(int x, int y, PatternDelta delta) {
 void Position::restoreLearned(int x, int y) {
     const LearnedUndo& undo = learned.undo[history.last];
     LearnedCell* centre = &learned.cells[y][x];
-    Cell* cellCentre = &cells[y][x];
-    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
-    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
-    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
-    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, cellCentre, undo);
+    restoreRecords<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
+    restoreRecords<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
+    restoreRecords<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
+    restoreRecords<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
     learned.sums[0] = undo.sums[0];
     learned.sums[1] = undo.sums[1];
-    std::memcpy(patternCount[1], undo.patternCount, sizeof(undo.patternCount));
 }
 
 }  // namespace korvane
