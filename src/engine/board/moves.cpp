@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "engine/board/pattern_table.h"
 #include "engine/board/position.h"
@@ -132,22 +134,39 @@ inline constexpr int kStep = K*(kDy[D] * kGrid + kDx[D]);
 template <int D, int K>
 inline constexpr int kSlot = 8 * D + (K < 0 ? K + 4 : K + 3);
 
-// Refreshes cell (x, y) + K steps along direction D, given the 17-cell segment of the
-// line centred on (x, y): cell K sits at bits 2 (8 + K), so every shift is a constant.
-// Branch-free: the table is read for every cell and a select keeps the codes of
-// occupied and wall cells.
-template <int D>
-inline void refreshCode(Cell& e, bool empty, uint8_t fresh, PatternDelta& delta) {
+// Calls f.operator()<D, K>() for the cells up to four steps from a stone along each
+// direction D, in the order of their slots.
+template <int Slot>
+inline constexpr int kSlotLine = Slot / 8;
+template <int Slot>
+inline constexpr int kSlotStep = Slot % 8 < 4 ? Slot % 8 - 4 : Slot % 8 - 3;
+template <class F, int... Slots>
+inline void eachSlot(F&& f, std::integer_sequence<int, Slots...>) {
+    (f.template operator()<kSlotLine<Slots>, kSlotStep<Slots>>(), ...);
+}
+template <class F>
+inline void eachSlot(F&& f) {
+    eachSlot(f, std::make_integer_sequence<int, kLineCells>());
+}
+
+// Saves the codes of cell `e`, K steps along D from a stone, then refreshes its code
+// along D, `fresh` from the table. Branch-free: the table is read for every cell and a
+// select keeps the codes of occupied and wall cells.
+template <int D, int K>
+inline void refreshCode(Cell& e, bool empty, uint8_t fresh, PatternDelta& delta,
+                        SavedCodes& saved) {
+    std::memcpy(&saved.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
     const uint8_t old = e.patterns[D];
     const uint8_t now = empty ? fresh : old;
     e.patterns[D] = now;
     delta.replace(old, now);
 }
+// Saves, then refreshes the code of cell (x, y) + K steps along direction D, given the
+// 17-cell segment of the line centred on (x, y).
 template <int D, int K>
 inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta, SavedCodes& saved) {
-    Cell& e = centre[kStep<D, K>];
-    std::memcpy(&saved.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
-    refreshCode<D>(e, segmentEmpty<K>(segment), patternPair[segmentKey<K>(segment)], delta);
+    refreshCode<D, K>(centre[kStep<D, K>], segmentEmpty<K>(segment),
+                      patternPair[segmentKey<K>(segment)], delta, saved);
 }
 
 // The 17 cells of a line word centred on the cell at `position`, two bits each; cells
@@ -157,40 +176,30 @@ inline uint64_t lineSegment(uint64_t word, int position) {
                ? word >> (2 * position - 16)
                : (word << (16 - 2 * position)) | ((uint64_t(1) << (16 - 2 * position)) - 1);
 }
-
-template <int D, int... Ks>
-inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta& delta,
-                        SavedCodes& saved) {
-    const uint64_t segment = lineSegment(word, position);
-    (refreshCell<D, Ks>(centre, segment, delta, saved), ...);
-}
-
-template <int D, int... Ks>
-inline void restoreLine(Cell* centre, const SavedCodes& saved) {
-    (std::memcpy(centre[kStep<D, Ks>].patterns, &saved.codes[kSlot<D, Ks>], sizeof(uint32_t)), ...);
+// The segments of the four lines through (x, y): each line word is read once for all
+// eight cells of its line.
+inline std::array<uint64_t, kDirections> lineSegments(const Board& b, int x, int y) {
+    return {lineSegment(b.rowBits[y], x), lineSegment(b.colBits[x], y),
+            lineSegment(b.diagBits[y - x + kGrid - 1], x), lineSegment(b.antiBits[x + y], x)};
 }
 
 }  // namespace
 
 // Refreshes, in each direction, the codes of the empty cells up to four steps away from
-// (x, y). Each line word is read once for all eight cells of its line.
+// (x, y).
 void Position::updateLines(int x, int y, PatternDelta delta, SavedCodes& codes) {
     Cell* centre = &cells[y][x];
-    refreshLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, rowBits[y], x, delta, codes);
-    refreshLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, colBits[x], y, delta, codes);
-    refreshLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, diagBits[y - x + kGrid - 1], x, delta,
-                                               codes);
-    refreshLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, antiBits[x + y], x, delta, codes);
+    const std::array<uint64_t, kDirections> segments = lineSegments(*this, x, y);
+    eachSlot([&]<int D, int K>() { refreshCell<D, K>(centre, segments[D], delta, codes); });
     delta.applyTo(patternCount);
 }
 
 void Position::restoreLines(int x, int y) {
     const SavedCodes& codes = saved[history.last];
     Cell* centre = &cells[y][x];
-    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
-    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
-    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
-    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, codes);
+    eachSlot([&]<int D, int K>() {
+        std::memcpy(centre[kStep<D, K>].patterns, &codes.codes[kSlot<D, K>], sizeof(uint32_t));
+    });
     std::memcpy(patternCount[1], codes.patternCount, sizeof(codes.patternCount));
 }
 
@@ -228,10 +237,9 @@ struct LearnedPass {
         LearnedCell& record = centre[kStep<D, K>];
         const LearnedCell old = record;
         undo.cells[kSlot<D, K>] = old;
-        std::memcpy(&codes.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
         const bool empty = segmentEmpty<K>(segment);
         const uint16_t both = lines[segmentKey<K>(segment)];
-        refreshCode<D>(e, empty, uint8_t(both), delta);
+        refreshCode<D, K>(e, empty, uint8_t(both), delta, codes);
         LearnedCell now{};
         now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) | uint64_t(both >> 8) << 16 * D;
         classify(classOf, now);
@@ -242,16 +250,7 @@ struct LearnedPass {
         for (int c = 0; c < 2; ++c)
             sums[c] += (entries[now.classes[c]] & is) - (entries[old.classes[c]] & was);
     }
-    template <int D, int... Ks>
-    void refreshLine(uint64_t segment) {
-        (refresh<D, Ks>(segment), ...);
-    }
 };
-
-template <int D, int... Ks>
-inline void restoreRecords(LearnedCell* centre, const LearnedUndo& undo) {
-    ((centre[kStep<D, Ks>] = undo.cells[kSlot<D, Ks>]), ...);
-}
 
 }  // namespace
 
@@ -271,10 +270,8 @@ void Position::refreshLearned(int x, int y, PatternDelta delta, SavedCodes& code
     // The stone's own cell leaves the sums.
     const LearnedLanes counted = countedMask(cells[y][x].neighbours > 0);
     for (int c = 0; c < 2; ++c) pass.sums[c] -= pass.entries[pass.centre->classes[c]] & counted;
-    pass.refreshLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(rowBits[y], x));
-    pass.refreshLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(colBits[x], y));
-    pass.refreshLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(diagBits[y - x + kGrid - 1], x));
-    pass.refreshLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(antiBits[x + y], x));
+    const std::array<uint64_t, kDirections> segments = lineSegments(*this, x, y);
+    eachSlot([&]<int D, int K>() { pass.refresh<D, K>(segments[D]); });
     learned.sums[0] = pass.sums[0];
     learned.sums[1] = pass.sums[1];
     pass.delta.applyTo(patternCount);
@@ -283,10 +280,7 @@ void Position::refreshLearned(int x, int y, PatternDelta delta, SavedCodes& code
 void Position::restoreLearned(int x, int y) {
     const LearnedUndo& undo = learned.undo[history.last];
     LearnedCell* centre = &learned.cells[y][x];
-    restoreRecords<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
-    restoreRecords<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
-    restoreRecords<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
-    restoreRecords<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo);
+    eachSlot([&]<int D, int K>() { centre[kStep<D, K>] = undo.cells[kSlot<D, K>]; });
     learned.sums[0] = undo.sums[0];
     learned.sums[1] = undo.sums[1];
 }
