@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/board/pattern_table.h"
 #include "engine/board/position.h"
 
 namespace korvane {
@@ -15,6 +16,7 @@ void Position::attachLearned(const LearnedTables* tables, int rule) {
     if (!learned.entries) {
         learned.entries = std::make_unique<LearnedLanes[]>(kCellClasses);
         learned.undo = std::make_unique<LearnedUndo[]>(HistoryList::capacity);
+        learned.lines = std::make_unique<uint16_t[]>(65536);
     }
     for (int c = 0; c < kCellClasses; ++c) {
         const int kind = classes.threat[c];
@@ -35,6 +37,8 @@ LearnedCell Position::learnedRecord(int x, int y) const {
 }
 
 void Position::recomputeLearned() {
+    for (int key = 0; key < 65536; ++key)
+        learned.lines[key] = uint16_t(patternPair[key] | learned.shapes->pair[key] << 8);
     learned.sums[0] = learned.sums[1] = LearnedLanes{};
     // The wall cells too: makeMove reads their records (and counts them nowhere).
     std::fill(&learned.cells[0][0], &learned.cells[0][0] + kGrid * kGrid, LearnedCell{});

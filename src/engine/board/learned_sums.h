@@ -8,6 +8,7 @@
 
 #include "engine/board/cell.h"
 #include "engine/board/line_shape.h"
+#include "engine/board/pattern_delta.h"
 #include "engine/eval/cell_class.h"
 
 namespace korvane {
@@ -63,9 +64,6 @@ inline int kindBits(LearnedLanes s) {
 }
 }  // namespace learned_lanes
 
-// The cells whose records one stone changes: eight per direction.
-inline constexpr int kLineCells = 8 * kDirections;
-
 // What makeMove changed, for unmakeMove to put back.
 struct LearnedUndo {
     LearnedLanes sums[2];
@@ -78,6 +76,10 @@ struct LearnedSums {
     // The rule whose line shapes are read: 0 free-style, any other value exact five.
     int rule = 0;
     const LineShapeTable* shapes = nullptr;
+    // Per line key, the pattern codes (patternPair) in the low byte and the line shapes in
+    // the high byte: one read serves both in makeMove. Built with the sums, from the
+    // pattern tables of the moment.
+    std::unique_ptr<uint16_t[]> lines;
     const uint16_t* classOf = nullptr;
     // Per class, what a cell of the class adds to the sums.
     std::unique_ptr<LearnedLanes[]> entries;

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
+#include <utility>
 
 #include "engine/board/pattern_table.h"
 #include "engine/board/position.h"
@@ -15,7 +18,7 @@ constexpr int16_t packBox(int low, int high) {
 
 }  // namespace
 
-Position::Position() {
+Position::Position() : saved(std::make_unique<SavedCodes[]>(HistoryList::capacity)) {
     makeZobristKeys(zobrist);
     clearPosition();
 }
@@ -70,8 +73,12 @@ void Position::makeMove(int x, int y) {
     PatternDelta delta;
     for (int d = 0; d < kDirections; ++d) delta.remove(cell.patterns[d]);
     cell.state = uint8_t(who);
-    updateLines(x, y, delta);
-    if (learned.tables) refreshLearned(x, y);
+    SavedCodes& codes = saved[history.last + 1];
+    std::memcpy(codes.patternCount, patternCount[1], sizeof(codes.patternCount));
+    if (learned.tables)
+        refreshLearned(x, y, delta, codes);
+    else
+        updateLines(x, y, delta, codes);
 
     history.push({int16_t(x), int16_t(y), 0});
     ++ply;
@@ -96,13 +103,9 @@ void Position::unmakeMove(int x, int y) {
     antiBits[x + y] &= ~(uint64_t(3) << 2 * x);
     addNeighbours(x, y, -1);
 
-    // The lines around the cell are as they were when the stone was placed, so its
-    // kept codes are still right and count again.
-    Cell& cell = cells[y][x];
-    cell.state = EMPTY;
-    PatternDelta delta;
-    for (int d = 0; d < kDirections; ++d) delta.add(cell.patterns[d]);
-    updateLines(x, y, delta);
+    // The codes and counts as makeMove found them: the cell's own codes were kept.
+    cells[y][x].state = EMPTY;
+    restoreLines(x, y);
     if (learned.tables) restoreLearned(x, y);
 
     --history.last;
@@ -125,25 +128,45 @@ inline bool segmentEmpty(uint64_t segment) {
     return ((segment >> 2 * (8 + K)) & 3) == EMPTY;
 }
 // The cell K steps along D: its offset in a grid-shaped array and its slot in the saved
-// learned records.
+// codes and learned records.
 template <int D, int K>
 inline constexpr int kStep = K*(kDy[D] * kGrid + kDx[D]);
 template <int D, int K>
 inline constexpr int kSlot = 8 * D + (K < 0 ? K + 4 : K + 3);
 
-// Refreshes cell (x, y) + K steps along direction D, given the 17-cell segment of the
-// line centred on (x, y): cell K sits at bits 2 (8 + K), so every shift is a constant.
-// Branch-free: the table is read for every cell and a select keeps the codes of
-// occupied and wall cells.
+// Calls f.operator()<D, K>() for the cells up to four steps from a stone along each
+// direction D, in the order of their slots.
+template <int Slot>
+inline constexpr int kSlotLine = Slot / 8;
+template <int Slot>
+inline constexpr int kSlotStep = Slot % 8 < 4 ? Slot % 8 - 4 : Slot % 8 - 3;
+template <class F, int... Slots>
+inline void eachSlot(F&& f, std::integer_sequence<int, Slots...>) {
+    (f.template operator()<kSlotLine<Slots>, kSlotStep<Slots>>(), ...);
+}
+template <class F>
+inline void eachSlot(F&& f) {
+    eachSlot(f, std::make_integer_sequence<int, kLineCells>());
+}
+
+// Saves the codes of cell `e`, K steps along D from a stone, then refreshes its code
+// along D, `fresh` from the table. Branch-free: the table is read for every cell and a
+// select keeps the codes of occupied and wall cells.
 template <int D, int K>
-inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta) {
-    Cell& e = centre[kStep<D, K>];
-    const bool empty = segmentEmpty<K>(segment);
-    const uint8_t fresh = patternPair[segmentKey<K>(segment)];
+inline void refreshCode(Cell& e, bool empty, uint8_t fresh, PatternDelta& delta,
+                        SavedCodes& saved) {
+    std::memcpy(&saved.codes[kSlot<D, K>], e.patterns, sizeof(uint32_t));
     const uint8_t old = e.patterns[D];
     const uint8_t now = empty ? fresh : old;
     e.patterns[D] = now;
     delta.replace(old, now);
+}
+// Saves, then refreshes the code of cell (x, y) + K steps along direction D, given the
+// 17-cell segment of the line centred on (x, y).
+template <int D, int K>
+inline void refreshCell(Cell* centre, uint64_t segment, PatternDelta& delta, SavedCodes& saved) {
+    refreshCode<D, K>(centre[kStep<D, K>], segmentEmpty<K>(segment),
+                      patternPair[segmentKey<K>(segment)], delta, saved);
 }
 
 // The 17 cells of a line word centred on the cell at `position`, two bits each; cells
@@ -153,31 +176,31 @@ inline uint64_t lineSegment(uint64_t word, int position) {
                ? word >> (2 * position - 16)
                : (word << (16 - 2 * position)) | ((uint64_t(1) << (16 - 2 * position)) - 1);
 }
-
-template <int D>
-inline void refreshLine(Cell* centre, uint64_t word, int position, PatternDelta& delta) {
-    const uint64_t segment = lineSegment(word, position);
-    refreshCell<D, -4>(centre, segment, delta);
-    refreshCell<D, -3>(centre, segment, delta);
-    refreshCell<D, -2>(centre, segment, delta);
-    refreshCell<D, -1>(centre, segment, delta);
-    refreshCell<D, 1>(centre, segment, delta);
-    refreshCell<D, 2>(centre, segment, delta);
-    refreshCell<D, 3>(centre, segment, delta);
-    refreshCell<D, 4>(centre, segment, delta);
+// The segments of the four lines through (x, y): each line word is read once for all
+// eight cells of its line.
+inline std::array<uint64_t, kDirections> lineSegments(const Board& b, int x, int y) {
+    return {lineSegment(b.rowBits[y], x), lineSegment(b.colBits[x], y),
+            lineSegment(b.diagBits[y - x + kGrid - 1], x), lineSegment(b.antiBits[x + y], x)};
 }
 
 }  // namespace
 
 // Refreshes, in each direction, the codes of the empty cells up to four steps away from
-// (x, y). Each line word is read once for all eight cells of its line.
-void Position::updateLines(int x, int y, PatternDelta delta) {
+// (x, y).
+void Position::updateLines(int x, int y, PatternDelta delta, SavedCodes& codes) {
     Cell* centre = &cells[y][x];
-    refreshLine<0>(centre, rowBits[y], x, delta);
-    refreshLine<1>(centre, colBits[x], y, delta);
-    refreshLine<2>(centre, diagBits[y - x + kGrid - 1], x, delta);
-    refreshLine<3>(centre, antiBits[x + y], x, delta);
+    const std::array<uint64_t, kDirections> segments = lineSegments(*this, x, y);
+    eachSlot([&]<int D, int K>() { refreshCell<D, K>(centre, segments[D], delta, codes); });
     delta.applyTo(patternCount);
+}
+
+void Position::restoreLines(int x, int y) {
+    const SavedCodes& codes = saved[history.last];
+    Cell* centre = &cells[y][x];
+    eachSlot([&]<int D, int K>() {
+        std::memcpy(centre[kStep<D, K>].patterns, &codes.codes[kSlot<D, K>], sizeof(uint32_t));
+    });
+    std::memcpy(patternCount[1], codes.patternCount, sizeof(codes.patternCount));
 }
 
 namespace {
@@ -190,80 +213,74 @@ inline LearnedLanes countedMask(bool counted) {
     return LearnedLanes{mask, mask};
 }
 
-// What a pass over the lines of a new stone reads and writes for the learned sums, kept
-// apart from the Position so that it stays in registers.
+// What a pass over the lines of a new stone reads and writes with tables attached, kept
+// apart from the Position so that it stays in registers: the cells' pattern codes and
+// learned records, both from one read of the combined table.
 struct LearnedPass {
-    const LineShapeTable* shapes;
+    const uint16_t* lines;
     const uint16_t* classOf;
     const LearnedLanes* entries;
     LearnedCell* centre;
-    const Cell* cellCentre;
-    LearnedCell* saved;
+    Cell* cellCentre;
+    LearnedUndo& undo;
+    SavedCodes& codes;
     LearnedLanes sums[2];
+    PatternDelta delta;
 
-    // Refreshes the record of the cell K steps along D after saving it, every cell
-    // alike. The sums count the cell before and after while it is empty and near the
-    // stones (the cells up to three steps away have just gained the stone as a
-    // neighbour).
+    // Refreshes the codes and the record of the cell K steps along D after saving them,
+    // every record alike (the codes of occupied cells stay). The sums count the cell
+    // before and after while it is empty and near the stones (the cells up to three
+    // steps away have just gained the stone as a neighbour).
     template <int D, int K>
     void refresh(uint64_t segment) {
+        Cell& e = cellCentre[kStep<D, K>];
         LearnedCell& record = centre[kStep<D, K>];
         const LearnedCell old = record;
-        saved[kSlot<D, K>] = old;
-        const int neighbours = cellCentre[kStep<D, K>].neighbours;
+        undo.cells[kSlot<D, K>] = old;
         const bool empty = segmentEmpty<K>(segment);
+        const uint16_t both = lines[segmentKey<K>(segment)];
+        refreshCode<D, K>(e, empty, uint8_t(both), delta, codes);
         LearnedCell now{};
-        now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) |
-                     uint64_t(shapes->pair[segmentKey<K>(segment)]) << 16 * D;
+        now.shapes = (old.shapes & ~(uint64_t(0xFF) << 16 * D)) | uint64_t(both >> 8) << 16 * D;
         classify(classOf, now);
         record = now;
+        const int neighbours = e.neighbours;
         const LearnedLanes was = countedMask(empty && neighbours > (K >= -3 && K <= 3));
         const LearnedLanes is = countedMask(empty && neighbours > 0);
         for (int c = 0; c < 2; ++c)
             sums[c] += (entries[now.classes[c]] & is) - (entries[old.classes[c]] & was);
     }
-    template <int D, int... Ks>
-    void refreshLine(uint64_t segment) {
-        (refresh<D, Ks>(segment), ...);
-    }
 };
-
-template <int D, int... Ks>
-inline void restoreLine(LearnedCell* centre, const LearnedCell* saved) {
-    ((centre[kStep<D, Ks>] = saved[kSlot<D, Ks>]), ...);
-}
 
 }  // namespace
 
-void Position::refreshLearned(int x, int y) {
+void Position::refreshLearned(int x, int y, PatternDelta delta, SavedCodes& codes) {
     LearnedUndo& undo = learned.undo[history.last + 1];
     undo.sums[0] = learned.sums[0];
     undo.sums[1] = learned.sums[1];
-    LearnedPass pass{learned.shapes,
+    LearnedPass pass{learned.lines.get(),
                      learned.classOf,
                      learned.entries.get(),
                      &learned.cells[y][x],
                      &cells[y][x],
-                     undo.cells,
-                     {learned.sums[0], learned.sums[1]}};
+                     undo,
+                     codes,
+                     {learned.sums[0], learned.sums[1]},
+                     delta};
     // The stone's own cell leaves the sums.
     const LearnedLanes counted = countedMask(cells[y][x].neighbours > 0);
     for (int c = 0; c < 2; ++c) pass.sums[c] -= pass.entries[pass.centre->classes[c]] & counted;
-    pass.refreshLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(rowBits[y], x));
-    pass.refreshLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(colBits[x], y));
-    pass.refreshLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(diagBits[y - x + kGrid - 1], x));
-    pass.refreshLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(lineSegment(antiBits[x + y], x));
+    const std::array<uint64_t, kDirections> segments = lineSegments(*this, x, y);
+    eachSlot([&]<int D, int K>() { pass.refresh<D, K>(segments[D]); });
     learned.sums[0] = pass.sums[0];
     learned.sums[1] = pass.sums[1];
+    pass.delta.applyTo(patternCount);
 }
 
 void Position::restoreLearned(int x, int y) {
     const LearnedUndo& undo = learned.undo[history.last];
     LearnedCell* centre = &learned.cells[y][x];
-    restoreLine<0, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
-    restoreLine<1, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
-    restoreLine<2, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
-    restoreLine<3, -4, -3, -2, -1, 1, 2, 3, 4>(centre, undo.cells);
+    eachSlot([&]<int D, int K>() { centre[kStep<D, K>] = undo.cells[kSlot<D, K>]; });
     learned.sums[0] = undo.sums[0];
     learned.sums[1] = undo.sums[1];
 }

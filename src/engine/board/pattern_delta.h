@@ -64,4 +64,16 @@ private:
     pattern_lanes::PairLanes lanes = {pattern_lanes::allBiased(), pattern_lanes::allBiased()};
 };
 
+// The cells whose codes one stone changes: eight per direction.
+inline constexpr int kLineCells = 8 * kDirections;
+
+// What makeMove changes in the codes, for unmakeMove to put back instead of working the
+// codes out again.
+struct SavedCodes {
+    // The Cell::patterns of the cells up to four steps away, four bytes in one.
+    uint32_t codes[kLineCells];
+    // Board::patternCount of both colours.
+    int32_t patternCount[2][kPatternCodes];
+};
+
 }  // namespace korvane

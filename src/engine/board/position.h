@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
 
 #include "engine/board/board.h"
 #include "engine/board/forbidden.h"
@@ -128,9 +129,14 @@ public:
     bool renju = false;
 
 private:
-    void updateLines(int x, int y, PatternDelta delta);
-    // After the stone on (x, y): saves, then refreshes the learned records and sums.
-    void refreshLearned(int x, int y);
+    // After the stone on (x, y): saves the codes of the cells on its lines in `codes`,
+    // then refreshes them.
+    void updateLines(int x, int y, PatternDelta delta, SavedCodes& codes);
+    // Puts back the codes and counts as they were before the stone on (x, y).
+    void restoreLines(int x, int y);
+    // With tables attached, what updateLines does and more: after the stone on (x, y),
+    // saves, then refreshes the cells' codes and learned records, and the sums.
+    void refreshLearned(int x, int y, PatternDelta delta, SavedCodes& codes);
     // Puts back the learned records and sums as they were before the stone on (x, y).
     void restoreLearned(int x, int y);
     // Every cell's learned record from its lines, and the sums from the records.
@@ -148,6 +154,8 @@ private:
     static constexpr int kConsistencyPeriod = 256;
     // Kept in every build, so that the layout does not depend on NDEBUG.
     int32_t movesSinceCheck = 0;
+    // One entry per stone on the board, in the order of the history.
+    std::unique_ptr<SavedCodes[]> saved;
     LearnedSums learned;
 };
 

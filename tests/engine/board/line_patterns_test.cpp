@@ -149,5 +149,19 @@ TEST(LinePatterns, ReplayedStonesFollowTheNewRule) {
     }
 }
 
+// A takeback puts back the codes its stone found: after a replay those are the new
+// rule's, not the ones the stones were first placed under.
+TEST(LinePatterns, TakebacksAfterAReplayKeepTheNewRule) {
+    auto ai = std::make_unique<AI>();
+    test::setPosition(*ai, {"XXX.XX", "OOO.OO"}, kBorder, 10);
+    test::RuleTables exactFive(1);
+    ai->replayStones();
+    while (ai->history.last >= 0) {
+        const ScoredMove last = ai->history.moves[ai->history.last];
+        ai->unmakeMove(last.x, last.y);
+        ASSERT_TRUE(ai->isConsistent()) << ai->history.last + 1 << " stones left";
+    }
+}
+
 }  // namespace
 }  // namespace korvane
