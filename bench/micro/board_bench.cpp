@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "engine/board/forbidden.h"
 #include "engine/board/pattern_table.h"
 #include "engine/eval/learned_model.h"
 #include "engine/search/reference/ai.h"
+#include "engine/support/random_tables.h"
 
 namespace korvane {
 namespace {
@@ -35,16 +35,8 @@ const std::vector<Point> kPositions[] = {
 constexpr int kPositionCount = int(std::size(kPositions));
 
 // Learned tables of seeded random values: the sums cost the same whatever the values.
-const LearnedTables& randomTables() {
-    static const std::unique_ptr<LearnedTables> tables = [] {
-        auto t = std::make_unique<LearnedTables>();
-        std::mt19937 random(35);
-        std::uniform_int_distribution<int> value(-3000, 3000);
-        for (int c = 0; c < kCellClasses; ++c)
-            t->valueSelf[c] = int16_t(value(random)), t->valueOther[c] = int16_t(value(random));
-        for (int16_t& v : t->threat) v = int16_t(value(random));
-        return t;
-    }();
+const LearnedTables& benchTables() {
+    static const std::unique_ptr<LearnedTables> tables = test::randomTables(35);
     return *tables;
 }
 
@@ -58,7 +50,7 @@ AI& engineAt(int index, bool learned = false) {
         engine = std::make_unique<AI>();
         for (Point p : kPositions[index]) engine->makeMove(p.x, p.y);
         engine->ply = 0;
-        if (learned) engine->attachLearned(&randomTables(), 0);
+        if (learned) engine->attachLearned(&benchTables(), 0);
     }
     return *engine;
 }

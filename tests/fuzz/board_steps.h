@@ -1,7 +1,8 @@
 #pragma once
 
-// Random play on the engine's board: bytes decode to a board size, a rule and a sequence
-// of make, unmake and replay steps on legal points, and the board's derived state must
+// Random play on the engine's board: bytes decode to a board size, a rule (and whether
+// learned tables are attached, whose sums the board then keeps too) and a sequence of
+// make, unmake and replay steps on legal points, and the board's derived state must
 // agree with its stones after every step. Shared by the board fuzzer and the unit test
 // that replays its corpus and findings.
 
@@ -12,6 +13,7 @@
 
 #include "engine/board/pattern_table.h"
 #include "engine/board/position.h"
+#include "engine/support/random_tables.h"
 #include "engine/support/renju_reference.h"
 
 namespace korvane::fuzz {
@@ -60,11 +62,16 @@ public:
         ByteReader in(data, size);
         BoardRun result;
         result.size = kMinSize + in.byte() % (kMaxSize - kMinSize + 1);
-        int ruleIndex = in.byte() % int(kBoardRules.size());
+        const int ruleByte = in.byte();
+        int ruleIndex = ruleByte % int(kBoardRules.size());
         result.rule = kBoardRules[ruleIndex];
         useRule(result.rule);
         position.limit = result.size + kBorder;
         position.clearPosition();
+        // Every other rule byte: the learned sums too, reading the line shapes of a rule of
+        // their own.
+        const bool learned = ruleByte / int(kBoardRules.size()) % 2 != 0;
+        position.attachLearned(learned ? tables.get() : nullptr, ruleByte / 6 % 2);
         while (!in.atEnd()) {
             const char* step = playStep(in, ruleIndex);
             ++result.steps;
@@ -155,6 +162,7 @@ private:
     }
 
     Position position;
+    const std::unique_ptr<LearnedTables> tables = test::randomTables(35);
 };
 
 }  // namespace korvane::fuzz

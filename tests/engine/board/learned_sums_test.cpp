@@ -1,29 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 #include "engine/eval/learned_model.h"
 #include "engine/search/reference/ai.h"
+#include "engine/support/random_tables.h"
 #include "engine/support/rule_tables.h"
 
 namespace korvane {
 namespace {
 
-// Tables of seeded random values over the whole int16 range, so that a sum narrowed
-// anywhere shows.
-std::unique_ptr<LearnedTables> randomTables(unsigned seed) {
-    auto t = std::make_unique<LearnedTables>();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> value(INT16_MIN, INT16_MAX);
-    t->tempo = int16_t(value(random));
-    for (int c = 0; c < kCellClasses; ++c)
-        t->valueSelf[c] = int16_t(value(random)), t->valueOther[c] = int16_t(value(random));
-    for (int16_t& v : t->threat) v = int16_t(value(random));
-    for (auto& side : t->valueCodes)
-        for (int16_t& v : side) v = int16_t(value(random));
-    return t;
-}
+using test::randomTables;
 
 // The kept value and threat state with either side to move against the model's reading
 // of the board; isConsistent checks every cell's record.
