@@ -145,6 +145,15 @@ ProTables tablesOf(const std::string& source, int rule,
     return {&t, &t};
 }
 
+// A table source as a game file's heading names it, without its file's folder:
+// `order:a/b.txt` is order:b.txt.
+std::string headingName(const std::string& source) {
+    const size_t slash = source.find_last_of('/');
+    if (slash == std::string::npos) return source;
+    const size_t colon = source.find(':');
+    return (colon < slash ? source.substr(0, colon + 1) : "") + source.substr(slash + 1);
+}
+
 int runMatch(const Arguments& a) {
     std::vector<std::unique_ptr<LearnedModel>> models;
     NodeMatchOptions options{a.play, tablesOf(a.match[0], a.play.rule, models),
@@ -163,25 +172,18 @@ int runMatch(const Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Arguments arguments = parseArguments(argc, argv);
+    Arguments arguments = parseArguments(argc, argv);
     const SelfPlayOptions& options = arguments.play;
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     try {
         if (!arguments.match.empty()) return runMatch(arguments);
         std::vector<std::unique_ptr<LearnedModel>> models;
-        SelfPlayOptions withTables = options;
         if (!arguments.tables.empty()) {
-            withTables.tables = tablesOf(arguments.tables, options.rule, models);
-            // The source without its file's folder: `order:a/b.txt` is named order:b.txt.
-            const std::string& t = arguments.tables;
-            const size_t colon = t.find(':'), slash = t.find_last_of('/');
-            withTables.tablesName = slash == std::string::npos ? t
-                                    : colon == std::string::npos || colon > slash
-                                        ? t.substr(slash + 1)
-                                        : t.substr(0, colon + 1) + t.substr(slash + 1);
+            arguments.play.tables = tablesOf(arguments.tables, options.rule, models);
+            arguments.play.tablesName = headingName(arguments.tables);
         }
-        const int64_t games = runSelfPlay(withTables, stopRequested, stderr);
+        const int64_t games = runSelfPlay(options, stopRequested, stderr);
         std::fprintf(stderr, "korvane-selfplay: %s holds %lld games\n", options.out.c_str(),
                      static_cast<long long>(games));
     } catch (const std::exception& e) {

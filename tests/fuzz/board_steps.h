@@ -70,8 +70,8 @@ public:
         position.clearPosition();
         // Every other rule byte: the learned sums too, reading the line shapes of a rule of
         // their own.
-        const bool learned = ruleByte / int(kBoardRules.size()) % 2 != 0;
-        position.attachLearned(learned ? tables.get() : nullptr, ruleByte / 6 % 2);
+        const int learnedBits = ruleByte / int(kBoardRules.size());
+        position.attachLearned(learnedBits % 2 != 0 ? tables.get() : nullptr, learnedBits / 2 % 2);
         while (!in.atEnd()) {
             const char* step = playStep(in, ruleIndex);
             ++result.steps;
