@@ -49,9 +49,10 @@ private:
 
 // Korvane Pro's search: principal-variation search with fail-soft bounds and aspiration
 // windows over a table kept across the moves of a game, a complete search for wins by
-// fours at every node, and move ordering by table move, forced answers, killers, history
-// and cell scores. It searches the position it is given under limits of its own: the time
-// plan made from the settings, a clock of its own and the depth.
+// fours at every node, razoring near the leaves, and move ordering by table move, forced
+// answers, killers, history and cell scores. It searches the position it is given under
+// limits of its own: the time plan made from the settings, a clock of its own and the
+// depth.
 //
 // Values follow the engine's convention: from the side to move, a win k plies below the
 // root is kWin - k, a loss k - kWin.
@@ -86,6 +87,7 @@ private:
     int ownFoursWin(const ProEntry* entry, bool record);
     int ownThreesWin(const ProEntry* entry);
     int keepProof(int value);
+    bool razored(int depth, int alpha, int& value) const;
     int expand(int depth, int alpha, int beta, bool pvNode, ScoredMove tableMove);
     int childValue(ScoredMove move, int index, int depth, int alpha, int beta, bool pvNode,
                    bool reduce);
