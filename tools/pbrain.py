@@ -291,12 +291,12 @@ def reference_budget(turn_ms, time_left_ms, match_ms):
 
 def pro_budget(turn_ms, time_left_ms, match_ms):
     """Korvane Pro (pro/move_timer.cpp): a fifteenth of the time left at most (the left
-    capped by the match time), its deadline a reserve of a sixteenth (3 to 30 ms) before."""
+    capped by the match time), its deadline a reserve of half of it (3 to 50 ms) before."""
     left = UNSENT_TIME_LEFT if time_left_ms is None else time_left_ms
     if match_ms > 0:
         left = min(left, match_ms)
     budget = max(20, min(turn_ms if turn_ms > 0 else 20, max(0, left) // 15))
-    return budget, budget - min(max(budget // 16, 3), 30)
+    return budget, budget - min(max(budget // 2, 3), 50)
 
 
 def manager_budget(turn_ms, time_left_ms, match_ms):

@@ -155,7 +155,7 @@ class FaultTest(FakeEngineTest):
         game = pbrain.Game(players, None, 15, 0, [(7, 7), (8, 7)], move_cap=2)
         self.assertEqual(game.play()["reason"], "move cap")
         self.assertEqual([(r["about"], r["budget_ms"], r["deadline_ms"]) for r in game.records],
-                         [("Korvane Pro", 200, 188), ("", 1000, 1000)])
+                         [("Korvane Pro", 200, 150), ("", 1000, 1000)])
 
     def test_full_board_is_a_draw_and_chatter_is_skipped(self):
         game = self.play("scan", "scan", size=4, stones=())
@@ -221,8 +221,8 @@ class BudgetTest(unittest.TestCase):
         # (turn, time left (None: never sent), match time) -> (budget, deadline)
         cases = {"Korvane": {(1000, None, 0): (1000, 1000), (1000, 1500, 0): (500, 500),
                              (1000, 30, 0): (20, 20)},
-                 "Korvane Pro": {(1000, None, 0): (1000, 970), (1000, 1500, 0): (100, 94),
-                                 (1000, 10 ** 6, 3000): (200, 188), (1000, 60, 0): (20, 17), (0, None, 0): (20, 17)},
+                 "Korvane Pro": {(1000, None, 0): (1000, 950), (1000, 1500, 0): (100, 50),
+                                 (1000, 10 ** 6, 3000): (200, 150), (1000, 60, 0): (20, 10), (0, None, 0): (20, 10)},
                  "Other": {(1000, None, 0): (1000, 1000), (1000, 400, 0): (400, 400)}}
         for about, rules in cases.items():
             for (turn, left, match_ms), expected in rules.items():

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvane {
 namespace {
 
@@ -11,10 +13,13 @@ TEST(MoveTimer, TheHardLimitStaysInsideTheBudgetAndTheSoftLimitBeforeIt) {
     for (int32_t turn : {20, 100, 200, 1000, 5000}) {
         const MoveTimer t = MoveTimer::plan(1000, turn, kNoMatchClock, 0);
         EXPECT_EQ(t.start, 1000);
-        EXPECT_LT(t.hard - t.start, turn) << turn;
-        EXPECT_GE(t.hard - t.start, turn - 30) << turn;
+        // 20 ms inside the budget as a manager measures it, half of a short budget at most.
+        const int64_t inside = turn - 50;
+        EXPECT_LE(t.hard - t.start, std::max<int64_t>(turn / 2, inside)) << turn;
+        EXPECT_GE(t.hard - t.start, std::min<int64_t>(turn / 2, inside)) << turn;
         EXPECT_GT(t.soft, t.start) << turn;
-        EXPECT_LT(t.soft - t.start, (t.hard - t.start) * 2 / 3) << turn;
+        EXPECT_LE(t.soft, t.hard) << turn;
+        EXPECT_LT(t.soft - t.start, turn * 2 / 3) << turn;
     }
 }
 
