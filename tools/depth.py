@@ -14,9 +14,11 @@ proven at once (won, lost, forced) are left out: their depth says nothing of the
 import argparse
 import os
 import re
-import shlex
 import statistics
-import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pbrain  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 POSITIONS = os.path.join(ROOT, "bench", "signature", "bench_positions.h")
@@ -30,27 +32,25 @@ def open_positions():
             for name, size, moves in found]
 
 
-def depth_of(engine, size, moves, time_ms):
-    proc = subprocess.Popen(shlex.split(engine), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, text=True, bufsize=1)
-    mover = len(moves) % 2
-    board = ["%d,%d,%d" % (x, y, 1 if i % 2 == mover else 2) for i, (x, y) in enumerate(moves)]
-    proc.stdin.write("START %d\nINFO timeout_turn %d\nINFO timeout_match 0\nBOARD\n%s\nDONE\n"
-                     % (size, time_ms, "\n".join(board)))
-    proc.stdin.flush()
-    depth = 0
-    for line in proc.stdout:
-        line = line.strip()
-        if line == "OK" or line.startswith(("MESSAGE", "DEBUG")):
-            m = DEPTH_LINE.match(line)
-            if m:
-                depth = max(depth, int(m.group(1)))
-            continue
-        break  # the move
-    proc.stdin.write("END\n")
-    proc.stdin.close()
-    proc.wait(timeout=10)
-    return depth
+def depth_of(command, size, moves, time_ms):
+    """The deepest iteration the engine reports before its move; 0 when it reports none."""
+    player = pbrain.Player("engine", command, time_ms)
+    engine = pbrain.spawn(player)
+    depths = [0]
+
+    def note_depth(line, _arrival):
+        m = DEPTH_LINE.match(line)
+        if m:
+            depths.append(int(m.group(1)))
+
+    try:
+        pbrain.handshake(engine, player, size, 0)
+        board = pbrain.Board(size, moves)
+        sent = engine.send(*board.board_command(board.to_move()))
+        pbrain.await_move(engine, sent, time_ms, chatter=note_depth)
+    finally:
+        engine.close()
+    return max(depths)
 
 
 def main():
